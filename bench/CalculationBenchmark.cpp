@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole calculations (search, report, .var records and the analysis of variance)
 // on synthetic field data of growing size.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a report of 2000 rows back for its graph, planning the graph, and
 // drawing it onto the 623 x 465 picture.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing Brekka as a desktop program (cmake --install) and its Debian package
 # (cpack -G DEB). Every destination is relative to the prefix, so the same rules serve
 # /usr/local, a DESTDIR staging tree and the package's /usr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculations of brekka-calc: one input file, or several one after another
 // or side by side, each with its report and table beside it and one summary line.

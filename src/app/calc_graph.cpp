@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brekka-calc graph: what the graphics tab does for one choice, without a window.
 #include "app/calc_graph.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graph subcommand of brekka-calc: a report's graph drawn into a bitmap or
 // PNG, or its geometry printed as JSON, without a window.

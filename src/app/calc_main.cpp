@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brekka-calc: the whole calculation of Brekka from the command line, and the
 // graphs of its reports (subcommand graph).
 #include <CLI/CLI.hpp>

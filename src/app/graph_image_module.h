@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture writer of brekka-calc graph, kept in a module of its own: loading Qt
 // takes longer than a whole calculation, so brekka-calc loads it only when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brekka: the desktop window. "brekka FILE.inp" opens the file as "Open input" does.
 #include <QApplication>
 #include <QLocale>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Columns of numbers as spreadsheets save them (.csv, or text with tabs), read from
 // text in memory so that the rules hold without any file:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data module: the one data set of the program, its file name and the file
 // operations on it.

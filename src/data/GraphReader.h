@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a report (.out) back for its graphs: the types, methods, breakpoints,
 // titles, the statistics the belts and blocks need, the slopes and the whole

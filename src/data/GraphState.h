@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a graph is drawn from: the values read back from a report, the arrays of
 // its observation table, and what the preparation and the geometry make of them.

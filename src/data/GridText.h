@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value cells of the data grid as texts, and what happens to them without a
 // display: a paste walked into the cells, rows converted into the data set, the

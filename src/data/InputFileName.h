@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which names may serve as an input file. The report and the table are named by
 // replacing the input file's extension, so an input named *.out or *.var would be

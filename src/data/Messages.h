@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the data module and the engines talk to the user. The window shows message
 // boxes, brekka-calc prints to standard error, tests record what was said.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Settings that steer one calculation, shared by the driver and the engines.
 #include <array>

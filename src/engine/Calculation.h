@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One whole calculation on the data set: the engine for one or two independent
 // variables, then the analysis of variance. Shared by the window and brekka-calc.

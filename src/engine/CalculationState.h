@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The segment regression kernel: one candidate breakpoint is evaluated by fitting
 // a least-squares line on each side of it, shaping the broken line that the

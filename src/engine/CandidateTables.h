@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sums a breakpoint search needs, formed for every candidate in two passes
 // over the data instead of two passes per evaluation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one-variable engine: searches the best broken line of Y on X over 100
 // candidate breakpoints and writes the report (.out) and the sums-of-squares

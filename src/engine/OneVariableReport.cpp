@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-variable report. Its line order and the character positions of its
 // numbers are read back by the graph reader, and users compare reports across
 // versions: every text below stands exactly as users know it.

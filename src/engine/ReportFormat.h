@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values and rows shared by the one- and two-variable reports. The graph reader
 // finds its numbers in these rows by character position, so their formats are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two-variable engine: explains Y by X and Z in two stages. The first stage
 // regresses Y on whichever variable explains more; the second stage regresses

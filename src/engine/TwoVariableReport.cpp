@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-variable report. The graph reader reads it back by line position and
 // users' scripts depend on its layout, so every text stands exactly as users
 // know it, slips included.

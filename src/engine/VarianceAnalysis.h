@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis-of-variance table of a reported regression: reads the sums of
 // squares the engine left in the .var file and replaces that file with the table.

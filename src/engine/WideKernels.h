@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The passes of the candidate tables for processors with 512-bit vector units:
 // eight candidates side by side in one register, every sum kept in a register

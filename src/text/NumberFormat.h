@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The number renderings every Brekka file uses. The files are read back by
 // character position, so these functions never cut a field and always use "."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files as Brekka writes and reads them: lines end in CR LF when written;
 // readers accept CR LF and LF. The reader reads numbers the way the file formats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window with a one-line status bar at the bottom.
 #include <QLabel>

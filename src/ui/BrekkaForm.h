@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: menu, status line and the five pages, with the handlers of the
 // intro, input and output pages and the Save-Calculate driver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data grid. Pasted text with several cells reaches the window as one text,
 // whether it is pasted onto a selected cell (Ctrl+V, the Edit menu) or into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the window asks of the user goes through here: messages and Yes/No
 // questions (the data module's MessageSink) and the file dialogs. The window uses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures page: the function types, the confidence belt and the two methods
 // of types 3 and 4, one picture at a time.

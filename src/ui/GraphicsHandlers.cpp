@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers of the graphics page: every graph on show is read back from the
 // current report and planned and drawn by the graph units.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graphics page: the drawn graph, a graph picture opened from a file, the
 // choice of a two-variable graph and the buttons around them. The input and

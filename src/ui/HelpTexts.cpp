@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/HelpTexts.h"
 
 // The lines are kept within about 75 characters, the width of the memos in the

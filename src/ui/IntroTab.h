@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The intro page: five explanatory memos in one place, one visible at a time, and
 // the buttons that choose among them.

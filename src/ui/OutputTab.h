@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output page: the report or the variance-analysis table as plain text.
 #include <QPlainTextEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the figures and input tabs, kept in the program as JPEG files and
 // decoded with libjpeg. A damaged or missing picture gives a null image.

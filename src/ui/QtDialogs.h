@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs as message boxes and file dialogs of the window toolkit.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Save-Calculate": the data set from the grid, the input file, the calculation
 // with its progress lines, and the report on the output page.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The auxiliary windows that show one fixed text: symbols of the report, help on
 // the confidence analysis, more information on the choice of the type.

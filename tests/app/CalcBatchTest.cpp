@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brekka-calc over several input files: the worst status, a summary line per
 // file in the order given, and parallel runs that write what sequential ones do.
 #include <gtest/gtest.h>

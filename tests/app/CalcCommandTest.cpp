@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brekka-calc as users run it: arguments, exit statuses, messages and files.
 #include <gtest/gtest.h>
 

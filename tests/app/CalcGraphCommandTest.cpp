@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brekka-calc graph as users run it: kinds, exit statuses, pictures and geometry.
 #include <gtest/gtest.h>
 

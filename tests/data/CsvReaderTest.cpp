@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreadsheet columns: the rules of the text (separators, decimal commas, headers,
 // quotes, line ends, refusals with their line) and the data set the data module
 // makes of a .csv or .txt file, or keeps when the file is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reports read back for their graphs. Expected values are the numbers the
 // reports print (the fixtures were written by brekka-calc).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that would make a run overwrite its own input file.
 #include <gtest/gtest.h>
 

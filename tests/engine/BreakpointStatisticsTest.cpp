@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard errors of the breakpoint on side statistics set by hand, with values
 // chosen so that the expected figures can be worked out on paper.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the engine tests: an independent least-squares fit (centred two-pass
 // sums, unlike the kernel's raw sums), deterministic noise, a scratch directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kernel evaluated on small data sets whose side sums, fits and residuals can
 // be worked out by hand.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole one-variable runs on data sets made in code: the search's choice of
 // function type, its thresholds, and the report and .var files it leaves.
 #include <gtest/gtest.h>

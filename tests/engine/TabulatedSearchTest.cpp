@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tabulated search must write exactly the files of the plain search, in which
 // every evaluation runs over the data itself, whatever the number of threads.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole two-variable runs on data sets built in code. Expected values come from
 // least-squares lines and broken lines computed here in a plain two-pass way,
 // never from the engine's own arithmetic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole calculation on every input file the reader accepts (up to a few
 // hundred rows): the engines, the analysis of variance and the output tab's read
 // of the report and the graphs' read of it. No written file may show a value that is not a finite

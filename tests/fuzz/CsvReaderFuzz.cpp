@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreadsheet columns on any text: the reader gives 2 or 3 full columns of at
 // least 3 finite values within the limit, which written out again in the same
 // separators read back the same, or it refuses with a sentence about a line of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data set as the input-file readers must leave it: filled distinctly before
 // a read, compared whole after a refused one, sound after a good one, and close

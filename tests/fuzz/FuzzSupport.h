@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target needs: a directory of its own for the files it writes,
 // removed when the process ends, and a check that stops the run on a wrong result

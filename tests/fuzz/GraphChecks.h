@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks of a planned graph shared by the targets that draw: the axes, the block
 // and every drawn coordinate are finite numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphs' report reader on any text, then every graph the report allows: a
 // report is read whole or refused with a message keeping the previous values, and
 // a graph is planned with finite coordinates or refused with a message.

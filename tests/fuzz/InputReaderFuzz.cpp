@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input-file reader on any file: a read either gives a sound data set that the
 // writer puts back into a file reading the same, or fails with a message that
 // names the file and leaves the data set exactly as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's paste on any clipboard text, as the input tab walks it: the cells
 // from the start cell on take the cleaned fields, nothing else changes, and the
 // conversion of the rows either gives finite numbers or names a cell of the paste.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result-file reader of the output tab on any file: it shows every line of the
 // file or, for fewer than two lines, says so and keeps what it showed before. A
 // short report that a calculation has just written is removed with its table.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a staging tree under /usr, as the Debian package lays it out,
 # and checks what a desktop and a package manager read from it: the exact set of
 # files, programs that run from there, and a desktop entry, metainfo, media type,

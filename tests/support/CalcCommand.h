@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs brekka-calc as a user would, in a test's own directory, and keeps what it
 // printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A directory of its own for one test, removed with everything in it afterwards.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the window's dialogs from queues the test fills, and keeps every message.
 #include <deque>

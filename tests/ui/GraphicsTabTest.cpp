@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics page driven through its buttons, on reports a calculation writes:
 // the graph after "See graph", the toggles, the choice of a two-variable graph,
 // the bitmap files, opened pictures and "Make graph".

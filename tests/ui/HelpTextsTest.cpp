@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed memo texts: their lengths, their width and the lines that must read
 // exactly as the program has always shown them.
 #include "ui/HelpTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreadsheet columns in the window: "Open input" offers them, the grid and titles
 // they give, the input file "Save-Calculate" proposes for them, files dropped on
 // the window, and the dialogs' file types as the toolkit gets them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input page driven through its widgets: typing, pasting, the number of data,
 // the variable and confidence boxes, "Clear data" and "Open input".
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures kept in the program decode to their drawn sizes, and bytes that are
 // not a whole JPEG picture give an empty image instead of ending the program.
 #include "ui/Pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Save-Calculate" from the grid to the files and the output page, compared with
 // what brekka-calc writes for the same input file; the output page's own actions.
 #include <QMessageBox>

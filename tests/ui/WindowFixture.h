@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One main window with its data module, run settings and fake dialogs, for a test.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a user works it: moving through the grid with the keyboard,
 // copying cells out, the status line under the menus, opening an input file
 // from another page, a low screen, and ending the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a picture as a baseline JPEG file with libjpeg's compressor.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small drawing aids shared by the pictures: a plot frame mapping data units onto
 // pixels, axes, the breakpoint mark, data dots and a fixed-seed scatter.

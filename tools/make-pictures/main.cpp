@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the pictures of the figures and input tabs and writes them as JPEG files
 // into the directory given, normally resources/, with the program's icon at the sizes
 // the window and the desktop use.

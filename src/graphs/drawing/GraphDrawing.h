@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A planned graph drawn onto the 623 x 465 picture of the graphics tab, pixel by
 // pixel without smoothing, and the bitmap files of graphs.

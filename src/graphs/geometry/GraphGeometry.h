@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawn function, its confidence belt and the confidence block of the
 // breakpoint, in data units after the axis factors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A graph as a list of things to draw, worked out without any drawing library:
 // the graph chain after the report has been read (choice of relation, arrays,

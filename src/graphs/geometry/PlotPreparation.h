@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From the values read back from a report to a plot: which arrays go on which
 // axis, the axis ranges, factors, bounds and ticks, and the axis labels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels of drawn graphs at places the layout fixes, and the bitmap files.
 #include <QFile>
 #include <QTemporaryDir>

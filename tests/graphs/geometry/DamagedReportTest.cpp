@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged reports of every kind, cut or with characters changed, either read with
 // a message or drawn with finite coordinates; never a crash or a hang.
 #include <gtest/gtest.h>

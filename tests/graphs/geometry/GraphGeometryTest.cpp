@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines, belts and blocks of each type on small cases worked out by hand.
 #include <gtest/gtest.h>
 

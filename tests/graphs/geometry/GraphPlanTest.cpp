@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph chain's plan: pens by the number of data, captions by the choices,
 // and the graphs that cannot be drawn.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Axis ranges, factors, bounds, ticks and labels; the arrays each graph kind puts
 // on the axes. Expected values are worked out by hand from the rules.
 #include <gtest/gtest.h>
