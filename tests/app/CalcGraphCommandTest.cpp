@@ -21,7 +21,9 @@ using brekka::testing::RunCalc;
 using brekka::testing::TempDir;
 
 std::filesystem::path Fixture(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "fixtures" / name;
+    // From the source tree's examples folder, which the build names absolutely.
+    return std::filesystem::path(BREKKA_EXAMPLES_DIR).parent_path() / "tests" / "data" /
+           "fixtures" / name;
 }
 
 CommandResult RunGraph(const TempDir& dir, const std::string& arguments) {
