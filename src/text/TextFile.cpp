@@ -66,6 +66,12 @@ bool TextFileWriter::Open(const std::string& path, FileReplacements* replacement
         error_ = "\"" + path + "\": " + kind + ", not a plain file";
         return false;
     }
+    // A file its owner made read-only stays as it is, as it would when written in
+    // place: the rename alone would need only the folder's permission.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        error_ = FileErrorText(path, errno);
+        return false;
+    }
     fd_ = CreateFileBeside(path, tempPath_);
     if (fd_ < 0) {
         error_ = FileErrorText(path, errno);

@@ -164,6 +164,21 @@ TEST(SafeWrite, AFolderWithoutWritePermissionGivesTheReason) {
     EXPECT_EQ(Read(target), "kept");
 }
 
+TEST(SafeWrite, AFileMadeReadOnlyIsNotReplaced) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file, so a read-only file would be replaced";
+    }
+    TempDir dir;
+    const fs::path target = dir.File("kept.inp");
+    Write(target, "protected");
+    ::chmod(target.c_str(), 0444);
+    TextFileWriter writer;
+    EXPECT_FALSE(writer.Open(target.string()));
+    EXPECT_EQ(writer.ErrorText(), "\"" + target.string() + "\": Permission denied");
+    EXPECT_EQ(Read(target), "protected");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"kept.inp"});
+}
+
 TEST(SafeWrite, ReplacementsChangeTheirFilesTogetherOrNotAtAll) {
     TempDir dir;
     const fs::path out = dir.File("a.out");
