@@ -99,6 +99,16 @@ TEST_F(ResultFiles, LinksAtTheResultPathsAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
+TEST_F(ResultFiles, AReportThatIsAHardLinkToTheInputIsReplacedNotWrittenThrough) {
+    const std::string input = ReadWhole(work / "a.inp");
+    fs::create_hard_link(work / "a.inp", work / "a.out");
+    const CommandResult run = Calc(work, "a.inp");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWhole(work / "a.inp"), input);
+    EXPECT_EQ(fs::hard_link_count(work / "a.inp"), 1u);
+    EXPECT_NE(ReadWhole(work / "a.out"), input);
+}
+
 TEST_F(ResultFiles, ADirectoryOrAPipeAtAResultPathIsRefusedAndTheReportKept) {
     ASSERT_EQ(Calc(work, "a.inp").status, 0);
     const std::string report = ReadWhole(work / "a.out");
