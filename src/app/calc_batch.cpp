@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/calc_batch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -17,6 +19,7 @@
 #include "engine/Calculation.h"
 #include "engine/CandidateTables.h"
 #include "text/NumberFormat.h"
+#include "text/SafeFile.h"
 
 namespace brekka {
 
@@ -59,6 +62,20 @@ std::string SummaryLine(const std::string& file, const RunSummary& s) {
                 BreakpointText(s, 0) + " and " + BreakpointText(s, 1);
     }
     return line + ", CE " + Decimals(s.ce);
+}
+
+// The same for every name of one result file: the folder as the file system knows
+// it (its device and inode, whatever link leads there) and the file's own name
+// without extension. Two paths that differ only in their text, such as a folder and
+// a link to it, name the same result.
+std::string ResultIdentity(const std::string& resultName) {
+    const std::string stem =
+        ChangeFileExt(std::filesystem::path(resultName).filename().string(), "");
+    struct stat folder {};
+    if (::stat(FolderOf(resultName).c_str(), &folder) != 0) {
+        return resultName;
+    }
+    return std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + "/" + stem;
 }
 
 int StatusOf(CalculationStatus status) {
@@ -106,7 +123,7 @@ FileOutcome CalculateFile(const std::string& inputFile, const BatchOptions& opti
     }
     if (!data.ReadInputFile()) {
         outcome.messages = messages.messages;
-        return fail(kExitBadInput);
+        return fail(data.ValueBeyondRange ? kExitRefused : kExitBadInput);
     }
     data.VarOption = data.NrOfVar == 1 ? 0 : 3;
     settings.CriticalValue = CriticalValueForConfidence(options.confidence);
@@ -129,7 +146,7 @@ std::string SharedResultFiles(const std::vector<std::string>& inputFiles) {
     std::map<std::string, std::string> reports;
     for (const std::string& file : inputFiles) {
         const std::string report = ChangeFileExt(AbsoluteName(file), ".out");
-        const auto [it, added] = reports.emplace(report, file);
+        const auto [it, added] = reports.emplace(ResultIdentity(report), file);
         if (!added) {
             return "\"" + it->second + "\" and \"" + file + "\" would both write \"" + report +
                    "\"; calculate them in separate runs.";

@@ -223,6 +223,8 @@ bool IsNumber(const std::string& text, char separator) {
     return HasNumberForm(number, ignored);
 }
 
+const std::string kBeyondRange = " is beyond 1E150 in magnitude.";
+
 struct FileRules {
     char Separator = ',';
     char Decimal = '.';
@@ -258,10 +260,10 @@ std::string FieldProblem(const std::string& text, const FileRules& rules, double
             return shown + " is not a number.";
         }
         return exponentSign == '-' ? shown + " is too close to zero to be held as a number."
-                                   : shown + " is beyond 1E150 in magnitude.";
+                                   : shown + kBeyondRange;
     }
     if (!(std::fabs(value) <= kLargestColumnValue)) {
-        return shown + " is beyond 1E150 in magnitude.";
+        return shown + kBeyondRange;
     }
     return std::string();
 }
@@ -336,6 +338,7 @@ CsvResult ReadCsvText(std::string_view text) {
             double value = 0;
             const std::string problem = FieldProblem(record.Fields[c], rules, value);
             if (!problem.empty()) {
+                result.BeyondRange = problem.ends_with(kBeyondRange);
                 return Refuse(result, record.Line,
                               line + ", column " + std::to_string(c + 1) + " (" + kColumnNames[c] +
                                   ")" + problem);

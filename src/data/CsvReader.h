@@ -45,6 +45,9 @@ struct CsvResult {
     // A sentence for the user that continues "The file ... could not be read: ",
     // such as "line 7 has 2 columns, line 2 has 3."
     std::string Error;
+    // The refusal is about a value beyond 1E150: the data are readable but cannot
+    // be regressed, as such a value in an input file.
+    bool BeyondRange = false;
 };
 
 CsvResult ReadCsvText(std::string_view text);

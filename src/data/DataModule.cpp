@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DataModule.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,6 +16,7 @@
 
 #include "data/CsvReader.h"
 #include "text/NumberFormat.h"
+#include "text/SafeFile.h"
 #include "text/TextFile.h"
 
 namespace brekka {
@@ -169,6 +173,41 @@ bool IsDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+// The file and the system's reason why it cannot be read, after a blank; empty when
+// the reason is not known.
+std::string ReadFailureText(const std::string& path) {
+    if (IsDirectory(path)) {
+        return " " + FileErrorText(path, EISDIR);
+    }
+    // Non-blocking, or a named pipe without a writer would wait here for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return " " + FileErrorText(path, errno);
+    }
+    ::close(fd);
+    return {};
+}
+
+// A text saved as UTF-16 starts with its byte-order mark, or without one has a
+// zero byte beside every character of plain text.
+bool LooksLikeUtf16(std::string_view firstLine) {
+    return firstLine.substr(0, 2) == "\xFF\xFE" || firstLine.substr(0, 2) == "\xFE\xFF" ||
+           firstLine.find('\0') != std::string_view::npos;
+}
+
+// Why a field of a data row is not what the row needs, for the message.
+std::string FieldProblem(std::string_view field, bool whole) {
+    if (field.empty()) {
+        return "a value is missing";
+    }
+    const std::string shown = "\"" + std::string(field) + "\"";
+    if (whole) {
+        return shown + " is not a whole number";
+    }
+    return HasRealForm(field) ? shown + " is beyond the range of numbers"
+                              : shown + " is not a number";
+}
+
 bool ReadWholeFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -279,8 +318,10 @@ bool TDMBrekka::WriteInputFile() {
     }
 
     TextFileWriter file;
-    if (IsDirectory(FileName) || !file.Open(FileName)) {
-        messages_.ShowMessage(CouldNotOpenMessage(FileName));
+    // The user's own data: on the disk before it replaces the earlier version.
+    file.SetSyncToDisk(true);
+    if (!file.Open(FileName)) {
+        messages_.ShowMessage(CouldNotOpenMessage(FileName) + " " + file.ErrorText());
         return false;
     }
     file.WriteLine(Title1);
@@ -316,19 +357,21 @@ bool TDMBrekka::WriteInputFile() {
     if (!file.Close()) {
         messages_.ShowMessage("The file \"" + FileName +
                               "\" could not be written completely. The disk may be full or the "
-                              "file may be in use by another program.");
+                              "file may be in use by another program. " +
+                              file.ErrorText() + ". The file was left as it was.");
         return false;
     }
     return true;
 }
 
 bool TDMBrekka::ReadInputFile() {
+    ValueBeyondRange = false;
     if (IsColumnFileName(FileName)) {
         return ReadColumnFile();
     }
     TextReader reader;
     if (IsDirectory(FileName) || !reader.Open(FileName)) {
-        messages_.ShowMessage(CouldNotOpenMessage(FileName));
+        messages_.ShowMessage(CouldNotOpenMessage(FileName) + ReadFailureText(FileName));
         return false;
     }
     auto damaged = [this](int line, const std::string& what) {
@@ -357,6 +400,12 @@ bool TDMBrekka::ReadInputFile() {
         return missing(1);
     }
     std::string title1 = reader.ReadLine();
+    if (LooksLikeUtf16(title1)) {
+        messages_.ShowMessage("The file \"" + FileName +
+                              "\" could not be read: it is UTF-16 text; please save it as plain "
+                              "text (UTF-8) and open it again.");
+        return false;
+    }
     if (reader.AtEnd()) {
         return missing(2);
     }
@@ -396,6 +445,7 @@ bool TDMBrekka::ReadInputFile() {
     std::vector<double> x;
     std::vector<double> z;
     while (!reader.AtEnd()) {
+        const int lineNumber = reader.LineNumber();
         std::string_view line = reader.ReadLineView();
         std::string_view serial = NextField(line);
         if (serial.empty()) {
@@ -404,12 +454,17 @@ bool TDMBrekka::ReadInputFile() {
         long long number = 0;
         double values[3] = {0, 0, 0};
         // The rows are numbered anew; the serial number only has to be one.
-        bool readable = ParseInteger(serial, number);
-        for (int k = 0; readable && k < 1 + static_cast<int>(nrOfVar); ++k) {
-            readable = ParseReal(NextField(line), values[k]);
+        std::string problem = ParseInteger(serial, number) ? "" : FieldProblem(serial, true);
+        for (int k = 0; problem.empty() && k < 1 + static_cast<int>(nrOfVar); ++k) {
+            const std::string_view field = NextField(line);
+            if (!ParseReal(field, values[k])) {
+                problem = FieldProblem(field, false);
+            }
         }
-        if (!readable) {
-            ShowProgramError("Real numbers in the inputfile \"" + FileName + "\" are corrupt");
+        if (!problem.empty()) {
+            ShowProgramError("Real numbers in the inputfile \"" + FileName +
+                             "\" are corrupt: line " + std::to_string(lineNumber) + ": " + problem +
+                             ".");
             return false;
         }
         y.push_back(values[0]);
@@ -438,11 +493,12 @@ bool TDMBrekka::ReadInputFile() {
 bool TDMBrekka::ReadColumnFile() {
     std::string text;
     if (IsDirectory(FileName) || !ReadWholeFile(FileName, text)) {
-        messages_.ShowMessage(CouldNotOpenMessage(FileName));
+        messages_.ShowMessage(CouldNotOpenMessage(FileName) + ReadFailureText(FileName));
         return false;
     }
     CsvResult read = ReadCsvText(text);
     if (!read.Ok) {
+        ValueBeyondRange = read.BeyondRange;
         messages_.ShowMessage("The file \"" + FileName + "\" could not be read: " + read.Error);
         return false;
     }

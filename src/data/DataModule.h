@@ -28,6 +28,9 @@ public:
     int NrOfOutputLines = 0;
     // 0 the only variable, 1 first of two, 2 second of two (Z in the X place), 3 both.
     int VarOption = 0;
+    // Set by ReadInputFile when it refused spreadsheet columns for a value beyond
+    // 1E150, which brekka-calc reports as data that cannot be regressed.
+    bool ValueBeyondRange = false;
 
     // The starting data set: 15 rows of zeros, one variable, empty titles.
     void ResetToDefault();

@@ -3,6 +3,7 @@
 
 #include "data/InputFileName.h"
 #include "engine/VarianceAnalysis.h"
+#include "text/SafeFile.h"
 
 namespace brekka {
 
@@ -30,8 +31,29 @@ CalculationStatus Calculation::Run(bool withVarianceAnalysis, const ProgressFn& 
         return CalculationStatus::Refused;
     }
 
+    const std::string outName = ChangeFileExt(inputName, ".out");
+    const std::string varName = ChangeFileExt(inputName, ".var");
+    // Refused before the search: writing through a link would change the file it
+    // points to, and a pipe would never take the report.
+    for (const std::string& name : {outName, varName}) {
+        const std::string kind = NotPlainFileKind(name);
+        if (!kind.empty()) {
+            data_.Messages().ShowMessage("The result file \"" + name + "\" is " + kind +
+                                         ", not a plain file. Brekka writes its results only "
+                                         "to plain files; nothing was written.");
+            return CalculationStatus::ResultFileError;
+        }
+    }
+
+    // The report and the table replace the earlier results together, once both are
+    // complete; on any failure before that the earlier files keep their bytes.
+    FileReplacements results;
+    one_.ReplaceResultsThrough(&results);
+    two_.ReplaceResultsThrough(&results);
     const RunStatus status =
         data_.VarOption == 3 ? two_.RunTwoVariableRegression() : one_.RunOneVariableRegression();
+    one_.ReplaceResultsThrough(nullptr);
+    two_.ReplaceResultsThrough(nullptr);
     if (status != RunStatus::Completed) {
         data_.FileName = inputName;
         return status == RunStatus::Refused ? CalculationStatus::Refused
@@ -39,14 +61,25 @@ CalculationStatus Calculation::Run(bool withVarianceAnalysis, const ProgressFn& 
     }
 
     report(" Calculating ....");
-    bool tableFailed = false;
     if (withVarianceAnalysis) {
         report(" Anova table ....");
-        tableFailed = !RunVarianceAnalysisFor(inputName);
+        if (!RunVarianceAnalysisFor(varName, results)) {
+            data_.FileName = inputName;
+            return CalculationStatus::ResultFileError;
+        }
+    }
+    if (!results.Commit()) {
+        data_.Messages().ShowMessage(RenameFailedMessage(results.ErrorText()));
+        if (results.FailedTarget() != varName) {
+            data_.FileName = inputName;
+            return CalculationStatus::ResultFileError;
+        }
+        data_.FileName = outName;
+        return CalculationStatus::TableFailed;
     }
     report(" Progress 75% ...");
-    data_.FileName = ChangeFileExt(inputName, ".out");
-    return tableFailed ? CalculationStatus::TableFailed : CalculationStatus::Completed;
+    data_.FileName = outName;
+    return CalculationStatus::Completed;
 }
 
 RunSummary Calculation::Summary() const {
@@ -72,9 +105,11 @@ RunSummary Calculation::Summary() const {
     return summary;
 }
 
-bool Calculation::RunVarianceAnalysisFor(const std::string& inputName) {
+bool Calculation::RunVarianceAnalysisFor(const std::string& varName, FileReplacements& results) {
     VarianceAnalysisInput input;
-    input.varFileName = ChangeFileExt(inputName, ".var");
+    input.varFileName = varName;
+    input.sumsFileName = results.TemporaryFor(varName);
+    input.replacements = &results;
     input.varOption = data_.VarOption;
     input.reportedType = state_.chosenType;
     input.separationFlag = state_.SeparationFlag;

@@ -18,7 +18,7 @@ enum class CalculationStatus {
     Completed,       // report and table written
     Refused,         // the engine refused the data (its message was shown)
     ResultFileError, // a result file could not be written
-    TableFailed      // the report is written, the table could not be made (message shown)
+    TableFailed      // the report is written, the table could not be put in place (message shown)
 };
 
 // What a completed run found, for one line of a batch summary.
@@ -59,7 +59,9 @@ private:
     TwoVariableEngine two_;
 
     // False when the table could not be made (no variation in Y is not a failure).
-    bool RunVarianceAnalysisFor(const std::string& inputName);
+    // The sums are read from the engine's file waiting in `results`, and the table
+    // waits there too.
+    bool RunVarianceAnalysisFor(const std::string& varName, FileReplacements& results);
 };
 
 } // namespace brekka

@@ -199,18 +199,22 @@ bool OneVariableEngine::WriteReport() {
     const std::string outName = ChangeFileExt(data_.FileName, ".out");
     const std::string varName = ChangeFileExt(data_.FileName, ".var");
     data_.FileName = varName;
-    auto cannotOpen = [&](const std::string& name) {
+    auto cannotOpen = [&](const std::string& name, const TextFileWriter& writer) {
         data_.Messages().ShowMessage("The file \"" + name +
                                      "\"could not be opened. It may be in use by another "
-                                     "program,  or the programmer should incorporate more time.");
+                                     "program,  or the programmer should incorporate more time. " +
+                                     writer.ErrorText());
         return false;
     };
-    if (!out_.Open(outName)) {
-        return cannotOpen(outName);
+    // Both files replace the earlier ones together, once both are complete.
+    FileReplacements ownReplacements;
+    FileReplacements* const results = replacements_ ? replacements_ : &ownReplacements;
+    if (!out_.Open(outName, results)) {
+        return cannotOpen(outName, out_);
     }
-    if (!var_.Open(varName)) {
-        out_.Close();
-        return cannotOpen(varName);
+    if (!var_.Open(varName, results)) {
+        out_.Discard();
+        return cannotOpen(varName, var_);
     }
 
     WriteReportHeader(1);
@@ -226,9 +230,15 @@ bool OneVariableEngine::WriteReport() {
     const bool outOk = out_.Close();
     const bool varOk = var_.Close();
     if (!outOk || !varOk) {
-        data_.Messages().ShowMessage("The results could not be written completely to \"" +
-                                     (outOk ? varName : outName) +
-                                     "\". The disk may be full or the file in use.");
+        data_.Messages().ShowMessage(
+            "The results could not be written completely to \"" + (outOk ? varName : outName) +
+            "\". The disk may be full or the file in use. " + (outOk ? var_ : out_).ErrorText() +
+            ". The earlier results were left as they were.");
+        results->Discard();
+        return false;
+    }
+    if (results == &ownReplacements && !ownReplacements.Commit()) {
+        data_.Messages().ShowMessage(RenameFailedMessage(ownReplacements.ErrorText()));
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "data/RunSettings.h"
 #include "engine/CalculationState.h"
 #include "engine/CandidateTables.h"
+#include "text/SafeFile.h"
 #include "text/TextFile.h"
 
 namespace brekka {
@@ -47,6 +48,9 @@ public:
     // The function type as the report names it (a type 6 by its kind: 6, 7 or 8).
     int ReportedType() const;
     const OneVariableSearch& Search() const { return search_; }
+    // The report and the .var file wait in `replacements` for the caller to put
+    // them in place with the other results; without, the run puts them in place.
+    void ReplaceResultsThrough(FileReplacements* replacements) { replacements_ = replacements; }
 
 private:
     TDMBrekka& data_;
@@ -58,6 +62,7 @@ private:
     std::string inputName_;
     TextFileWriter out_;
     TextFileWriter var_;
+    FileReplacements* replacements_ = nullptr;
 
     std::span<const double> Y() const { return data_.YData; }
     std::span<const double> X() const { return data_.XData; }

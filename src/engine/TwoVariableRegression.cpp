@@ -179,21 +179,25 @@ RunStatus TwoVariableEngine::RunTwoVariableRegression() {
     inputName_ = data_.FileName; // the report names it, a column file included
     const std::string outName = ChangeFileExt(data_.FileName, ".out");
     const std::string varName = ChangeFileExt(data_.FileName, ".var");
-    auto cannotOpen = [&](const std::string& name) {
+    auto cannotOpen = [&](const std::string& name, const TextFileWriter& writer) {
         messages.ShowMessage("The file \"" + name +
                              "\"could not be opened. It may be in use by another program,  or "
-                             "the programmer should incorporate more time.");
+                             "the programmer should incorporate more time. " +
+                             writer.ErrorText());
         return RunStatus::FileError;
     };
+    // Both files replace the earlier ones together, once both are complete.
+    FileReplacements ownReplacements;
+    FileReplacements* const results = replacements_ ? replacements_ : &ownReplacements;
     data_.FileName = outName;
-    if (!out_.Open(outName)) {
+    if (!out_.Open(outName, results)) {
         data_.FileName = varName;
-        return cannotOpen(outName);
+        return cannotOpen(outName, out_);
     }
-    if (!var_.Open(varName)) {
-        out_.Close();
+    if (!var_.Open(varName, results)) {
+        out_.Discard();
         data_.FileName = varName;
-        return cannotOpen(varName);
+        return cannotOpen(varName, var_);
     }
 
     two_.Sequence = 0;
@@ -276,9 +280,15 @@ RunStatus TwoVariableEngine::RunTwoVariableRegression() {
     const bool outOk = out_.Close();
     const bool varOk = var_.Close();
     if (!outOk || !varOk) {
-        messages.ShowMessage("The results could not be written completely to \"" +
-                             (outOk ? varName : outName) +
-                             "\". The disk may be full or the file in use.");
+        messages.ShowMessage(
+            "The results could not be written completely to \"" + (outOk ? varName : outName) +
+            "\". The disk may be full or the file in use. " + (outOk ? var_ : out_).ErrorText() +
+            ". The earlier results were left as they were.");
+        results->Discard();
+        return RunStatus::FileError;
+    }
+    if (results == &ownReplacements && !ownReplacements.Commit()) {
+        messages.ShowMessage(RenameFailedMessage(ownReplacements.ErrorText()));
         return RunStatus::FileError;
     }
     return RunStatus::Completed;

@@ -14,6 +14,7 @@
 #include "engine/CalculationState.h"
 #include "engine/CandidateTables.h"
 #include "engine/OneVariableRegression.h"
+#include "text/SafeFile.h"
 #include "text/TextFile.h"
 
 namespace brekka {
@@ -54,6 +55,9 @@ public:
     TwoVariableEngine(TDMBrekka& data, RunSettings& settings, CalculationState& state);
 
     RunStatus RunTwoVariableRegression();
+    // The report and the .var file wait in `replacements` for the caller to put
+    // them in place with the other results; without, the run puts them in place.
+    void ReplaceResultsThrough(FileReplacements* replacements) { replacements_ = replacements; }
     const TwoVariableState& State() const { return two_; }
 
 private:
@@ -62,6 +66,7 @@ private:
     CalculationState& state_;
     TwoVariableState two_;
     TextFileWriter out_, var_;
+    FileReplacements* replacements_ = nullptr;
     CandidateTables tables_;
     std::string inputName_;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "text/NumberFormat.h"
+#include "text/SafeFile.h"
 #include "text/TextFile.h"
 
 namespace brekka {
@@ -31,12 +32,8 @@ constexpr long long kMaxData = 1000000000;
 // Series B stops after this many terms beyond the square.
 constexpr long long kMaxSeriesBTerms = 299;
 
-// Named after the .var file, so that runs on other input files in the same
-// directory never share it.
-const char* const kTempFileSuffix = ".Anova.tmp";
 const char* const kReference = "https://www.itl.nist.gov/div898/handbook/";
 const char* const kNoVariation = "There is no variation. Variance analysis is not done.";
-const char* const kRenameFailed = "A file could not be renamed";
 const char* const kWeakBreakpoint =
     "Please check the Anova table: the significance of the extra explanation by the "
     "breakpoint is less than that given in the input tabsheet. Although the regression "
@@ -516,33 +513,26 @@ std::string Title(const VarianceAnalysisInput& input) {
     return " Variance Analysis, ANOVA table, Regression Type:" + IntField(input.reportedType, 2);
 }
 
-// Writes the table beside the .var file and puts it in the .var file's place. The
-// .var file is left as it was unless the table is complete.
+// Writes the table beside the .var file and puts it in the .var file's place (or
+// leaves it to `replacements`). The .var file is left as it was unless the table
+// is complete. The temporary file has a name of its own, so no file of the user's
+// and no other run's file is ever touched.
 bool ReplaceWithTable(const std::string& varFileName, const std::vector<std::string>& lines,
-                      MessageSink& messages) {
-    namespace fs = std::filesystem;
-    fs::path varPath(varFileName);
-    fs::path tempPath = varPath.parent_path() / (varPath.stem().string() + kTempFileSuffix);
-
+                      FileReplacements* replacements, MessageSink& messages) {
     TextFileWriter writer;
-    if (!writer.Open(tempPath.string())) {
-        messages.ShowMessage(NotDone(tempPath.string(), "could not be created"));
+    if (!writer.Open(varFileName, replacements)) {
+        messages.ShowMessage(NotDone(varFileName, "could not be replaced by the table") + " " +
+                             writer.ErrorText());
         return false;
     }
     for (const std::string& line : lines) {
         writer.WriteLine(line);
     }
-    std::error_code ignored;
     if (!writer.Close()) {
-        fs::remove(tempPath, ignored);
-        messages.ShowMessage(NotDone(tempPath.string(), "could not be written"));
-        return false;
-    }
-    std::error_code error;
-    fs::rename(tempPath, varPath, error);
-    if (error) {
-        fs::remove(tempPath, ignored);
-        messages.ShowMessage(kRenameFailed);
+        messages.ShowMessage(writer.RenameFailed()
+                                 ? RenameFailedMessage(writer.ErrorText())
+                                 : NotDone(varFileName, "could not be replaced by the table") +
+                                       " " + writer.ErrorText());
         return false;
     }
     return true;
@@ -590,7 +580,7 @@ VarianceAnalysisResult RunVarianceAnalysis(const VarianceAnalysisInput& input,
     VarianceAnalysisResult result;
     const std::string& fileName = input.varFileName;
     TextReader reader;
-    if (!reader.Open(fileName)) {
+    if (!reader.Open(input.sumsFileName.empty() ? fileName : input.sumsFileName)) {
         messages.ShowMessage(NotDone(fileName, "could not be opened"));
         result.failed = true;
         return result;
@@ -636,7 +626,7 @@ VarianceAnalysisResult RunVarianceAnalysis(const VarianceAnalysisInput& input,
         return result;
     }
 
-    if (!ReplaceWithTable(fileName, lines, messages)) {
+    if (!ReplaceWithTable(fileName, lines, input.replacements, messages)) {
         result.failed = true;
         return result;
     }

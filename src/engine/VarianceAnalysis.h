@@ -5,16 +5,23 @@
 #include <string>
 
 #include "data/Messages.h"
+#include "text/SafeFile.h"
 
 namespace brekka {
 
 // What the analysis needs to know of the run that wrote the .var file.
 struct VarianceAnalysisInput {
     std::string varFileName; // the .var file, read and then replaced
-    int varOption = 0;       // 3 for a two-variable run
-    int reportedType = 1;    // one variable: the reported type 0..6
-    int type1 = 1;           // two variables: type of the first stage
-    int type2 = 1;           // two variables: type of the second stage
+    // Where the sums are read when not from the .var file itself: the engine's
+    // finished file that has not yet taken the .var file's place.
+    std::string sumsFileName;
+    // When given, the table waits there to replace the .var file with the other
+    // results of the run.
+    FileReplacements* replacements = nullptr;
+    int varOption = 0;    // 3 for a two-variable run
+    int reportedType = 1; // one variable: the reported type 0..6
+    int type1 = 1;        // two variables: type of the first stage
+    int type2 = 1;        // two variables: type of the second stage
     bool separationFlag = true;
     bool secondSeparationFlag = true;
     double criticalValue = 1.75;
@@ -26,8 +33,8 @@ struct VarianceAnalysisResult {
     int nrOfVar = 0;           // record 1 of the .var file, 0 when not read
 };
 
-// Writes the table into a temporary file beside the .var file and replaces the
-// .var file only once the table is complete. Messages (the warning, a missing or
+// Writes the table into a new file beside the .var file and replaces the .var
+// file only once the table is complete. Messages (the warning, a missing or
 // damaged .var file, no variation) go to `messages`, the warning at most once.
 VarianceAnalysisResult RunVarianceAnalysis(const VarianceAnalysisInput& input,
                                            MessageSink& messages);

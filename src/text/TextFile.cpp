@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/TextFile.h"
 
+#include "text/SafeFile.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 
@@ -23,24 +28,65 @@ bool IsDigit(char c) {
 }
 } // namespace
 
-bool TextFileWriter::Open(const std::string& path) {
+namespace {
+
+// The permissions a file made by open() would get: 0666 less the process's umask.
+// The umask is read where it can be without changing it, since calculations on
+// other threads may be making files meanwhile.
+mode_t NewFileMode() {
+    static const mode_t mode = [] {
+        mode_t mask = 022;
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("Umask:", 0) == 0) {
+                mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+                break;
+            }
+        }
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+} // namespace
+
+bool TextFileWriter::Open(const std::string& path, FileReplacements* replacements) {
     if (fd_ >= 0) {
-        Close();
+        Discard();
     }
-    // The file is written over and cut to its new length when closed, not emptied
-    // first: emptying a large report costs the file system more than writing it,
-    // and a new run of the same data writes the same length.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    failed_ = fd_ < 0;
-    written_ = 0;
+    path_ = path;
+    replacements_ = replacements;
     buffer_.clear();
-    return !failed_;
+    error_.clear();
+    failed_ = true;
+    renameFailed_ = false;
+    const std::string kind = NotPlainFileKind(path);
+    if (!kind.empty()) {
+        error_ = "\"" + path + "\": " + kind + ", not a plain file";
+        return false;
+    }
+    // A file its owner made read-only stays as it is, as it would when written in
+    // place: the rename alone would need only the folder's permission.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        error_ = FileErrorText(path, errno);
+        return false;
+    }
+    fd_ = CreateFileBeside(path, tempPath_);
+    if (fd_ < 0) {
+        error_ = FileErrorText(path, errno);
+        return false;
+    }
+    // The new version keeps the permissions of the file it replaces.
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+    ::fchmod(fd_, mode);
+    failed_ = false;
+    return true;
 }
 
 TextFileWriter::~TextFileWriter() {
-    if (fd_ >= 0) {
-        Close();
-    }
+    Discard();
 }
 
 void TextFileWriter::Write(const std::string& text) {
@@ -58,6 +104,13 @@ void TextFileWriter::WriteLine(const std::string& text) {
     }
 }
 
+void TextFileWriter::Fail(int error) {
+    if (!failed_) {
+        failed_ = true;
+        error_ = FileErrorText(path_, error);
+    }
+}
+
 void TextFileWriter::Flush() {
     size_t done = 0;
     while (fd_ >= 0 && !failed_ && done < buffer_.size()) {
@@ -66,12 +119,11 @@ void TextFileWriter::Flush() {
             continue;
         }
         if (n <= 0) {
-            failed_ = true;
+            Fail(n < 0 ? errno : ENOSPC);
             break;
         }
         done += static_cast<size_t>(n);
     }
-    written_ += static_cast<long long>(done);
     buffer_.clear();
 }
 
@@ -80,14 +132,48 @@ bool TextFileWriter::Close() {
         return false;
     }
     Flush();
-    if (!failed_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
-        failed_ = true;
+    if (!failed_ && sync_ && ::fsync(fd_) != 0) {
+        Fail(errno);
     }
+    // A full disk may show only here, on file systems that write late.
     if (::close(fd_) != 0) {
-        failed_ = true;
+        Fail(errno);
     }
     fd_ = -1;
-    return !failed_;
+    if (failed_) {
+        ::unlink(tempPath_.c_str());
+        return false;
+    }
+    if (replacements_) {
+        replacements_->Add(path_, tempPath_);
+        return true;
+    }
+    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        error_ = "\"" + tempPath_ + "\" to " + FileErrorText(path_, errno);
+        failed_ = true;
+        renameFailed_ = true;
+        ::unlink(tempPath_.c_str());
+        return false;
+    }
+    if (sync_) {
+        // The rename itself lasts only once the folder is on the disk too.
+        const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+    }
+    return true;
+}
+
+void TextFileWriter::Discard() {
+    if (fd_ < 0) {
+        return;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(tempPath_.c_str());
+    buffer_.clear();
 }
 
 bool TextReader::Open(const std::string& path) {

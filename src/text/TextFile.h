@@ -19,28 +19,59 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class FileReplacements;
+
+// Writes a file whole or not at all: the text goes to a new file of a unique name in
+// the target's folder, and only a Close() after which every byte is on disk puts it
+// in the target's place (a rename, so readers see the old file or the new one,
+// never part of either). On any failure the target keeps its bytes and the
+// temporary file is removed. A target that is a symbolic link or anything but a
+// plain file is refused: writing through it would change a file Brekka did not
+// make, and a pipe would never be done.
 class TextFileWriter {
 public:
     TextFileWriter() = default;
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Creates or replaces the file; false when it cannot be opened.
-    bool Open(const std::string& path);
+    // Starts a new version of the file; false when it cannot be made (ErrorText()
+    // says why). With `replacements`, Close() leaves the finished file to them
+    // instead of renaming it, so that several files change together.
+    bool Open(const std::string& path, FileReplacements* replacements = nullptr);
     bool IsOpen() const { return fd_ >= 0; }
     void Write(const std::string& text);
     void WriteLine(const std::string& text = std::string());
-    // Closes the file; false when any write failed.
+    // Puts the file in place; false when any write, the sync or the rename
+    // failed, and then the target is as it was.
     bool Close();
+    // Drops what was written; the target is as it was. Also done by the
+    // destructor when Close() was not called.
+    void Discard();
+
+    // Syncs the file to the disk before it replaces the target: for the user's own
+    // data, which no run can make again. Results are not synced, to stay fast.
+    void SetSyncToDisk(bool sync) { sync_ = sync; }
+
+    // The file and the reason of the last failure, such as
+    // "\"/data/a.out\": No space left on device"; empty when none.
+    const std::string& ErrorText() const { return error_; }
+    // Whether the last Close() failed at the rename, after a complete write.
+    bool RenameFailed() const { return renameFailed_; }
 
     ~TextFileWriter();
 
 private:
     int fd_ = -1;
-    long long written_ = 0;
+    std::string path_;
+    std::string tempPath_;
     std::string buffer_;
+    std::string error_;
+    FileReplacements* replacements_ = nullptr;
     bool failed_ = false;
+    bool sync_ = false;
+    bool renameFailed_ = false;
     void Flush();
+    void Fail(int error);
 };
 
 class TextReader {

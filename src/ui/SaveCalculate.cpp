@@ -6,6 +6,7 @@
 
 #include "data/InputFileName.h"
 #include "engine/Calculation.h"
+#include "text/SafeFile.h"
 #include "ui/BrekkaForm.h"
 
 namespace brekka {
@@ -81,8 +82,12 @@ void TBrekkaForm::InputSaveActionExecute() {
     OutputTabSheet->AnovaButton->setText("Anova table");
     input->NrOfDataEdit->setText(QString::number(data_.NrOfData));
 
-    if (data_.WriteInputFile()) { // the run goes on without the file
+    if (data_.WriteInputFile()) {
         input->ShowFileName(inputName);
+    } else if (!FolderAcceptsNewFiles(FolderOf(inputName))) {
+        // The results would go into the same folder: their message would only say
+        // again what the user has just read. Otherwise the run goes on without the file.
+        return;
     }
     settings_.CriticalValue =
         CriticalValueForConfidence(input->ConfComboBox->currentText().toInt());

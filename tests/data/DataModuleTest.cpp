@@ -255,7 +255,8 @@ TEST_F(DataModuleFile, DamagedFilesLeaveTheDataSetAsItWas) {
     struct Case {
         const char* name;
         std::string content;
-        std::string expected; // a piece of the one message
+        std::string expected;   // a piece of the one message
+        std::string where = {}; // for a corrupt row: its line and what is wrong
     };
     const std::string rows = "1 1 1\r\n2 2 2\r\n";
     const std::vector<Case> cases = {
@@ -276,14 +277,26 @@ TEST_F(DataModuleFile, DamagedFilesLeaveTheDataSetAsItWas) {
                "", "", "x"}),
          "line 9 is missing"},
         {"norows", Header(1, 2) + "\r\n  \r\n", "holds no data rows"},
-        {"word", Header(1, 2) + "1 1 1\r\n2 2.0 two\r\n", corrupt},
-        {"nan", Header(1, 2) + "1 nan 1\r\n", corrupt},
-        {"inf", Header(1, 2) + "1 1 -inf\r\n", corrupt},
-        {"overflow", Header(1, 2) + "1 1e400 1\r\n", corrupt},
-        {"serial", Header(1, 2) + "1.5 1 1\r\n", corrupt},
-        {"fewX", Header(1, 2) + "1 1\r\n2 2 2\r\n", corrupt},
-        {"fewZ", Header(2, 2) + "1 1 1 1\r\n2 2 2\r\n3 3 3 3\r\n", corrupt},
-        {"comma", Header(1, 2) + "1 1,5 2\r\n", corrupt},
+        {"word", Header(1, 2) + "1 1 1\r\n2 2.0 two\r\n", corrupt,
+         "line 13: \"two\" is not a number."},
+        {"nan", Header(1, 2) + "1 nan 1\r\n", corrupt, "line 12: \"nan\" is not a number."},
+        {"inf", Header(1, 2) + "1 1 -inf\r\n", corrupt, "line 12: \"-inf\" is not a number."},
+        {"overflow", Header(1, 2) + "1 1e400 1\r\n", corrupt,
+         "line 12: \"1e400\" is beyond the range of numbers."},
+        {"serial", Header(1, 2) + "\r\n1.5 1 1\r\n", corrupt,
+         "line 13: \"1.5\" is not a whole number."},
+        {"fewX", Header(1, 2) + "1 1\r\n2 2 2\r\n", corrupt, "line 12: a value is missing."},
+        {"fewZ", Header(2, 2) + "1 1 1 1\r\n2 2 2\r\n3 3 3 3\r\n", corrupt,
+         "line 13: a value is missing."},
+        {"comma", Header(1, 2) + "1 1,5 2\r\n", corrupt, "line 12: \"1,5\" is not a number."},
+        // Saved as UTF-16 by an editor: a byte-order mark and a zero byte after
+        // every plain character.
+        {"utf16",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0",
+                     8) +
+             Header(1, 2) + rows,
+         "it is UTF-16 text; please save it as plain text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +314,7 @@ TEST_F(DataModuleFile, DamagedFilesLeaveTheDataSetAsItWas) {
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         EXPECT_NE(message.find(path), std::string::npos) << message;
         if (c.expected == corrupt) {
-            EXPECT_EQ(message, corrupt + path + "\" are corrupt");
+            EXPECT_EQ(message, corrupt + path + "\" are corrupt: " + c.where);
         }
         EXPECT_EQ(target.FileName, path);
         EXPECT_EQ(target.Title1, "kept");
@@ -320,10 +333,14 @@ TEST_F(DataModuleFile, FilesThatCannotBeOpenedGetTheOpenMessage) {
         EXPECT_FALSE(dm.ReadInputFile());
         EXPECT_EQ(dm.NrOfData, 15);
         ASSERT_EQ(sink.messages.size(), 1u);
+        // The system's text, then the file and the reason.
+        const std::string reason =
+            name == dir.Path().string() ? "Is a directory" : "No such file or directory";
         EXPECT_EQ(sink.messages[0], "The file \"" + name +
                                         "\"could not be opened. It may be in use by another "
                                         "program,  or the programmer should incorporate more "
-                                        "time.");
+                                        "time. \"" +
+                                        name + "\": " + reason);
     }
     for (const std::string& name : {Path("no/such/dir.inp"), dir.Path().string()}) {
         dm.FileName = name;
@@ -349,7 +366,10 @@ TEST_F(DataModuleFile, WriterRefusesWhatCouldNotBeReadBack) {
         sink.messages.clear();
         EXPECT_FALSE(dm.WriteInputFile());
         ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_NE(sink.messages[0].find("could not be written"), std::string::npos);
+        // A device is no place for an input file, and writing to it never ends well.
+        EXPECT_NE(sink.messages[0].find("\"/dev/full\": a device, not a plain file"),
+                  std::string::npos)
+            << sink.messages[0];
     }
 }
 

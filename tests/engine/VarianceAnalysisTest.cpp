@@ -133,7 +133,11 @@ protected:
         input.varFileName = (dir_ / "run.var").string();
     }
     void TearDown() override {
-        EXPECT_FALSE(fs::exists(dir_ / "run.Anova.tmp")) << "temporary file left behind";
+        // Brekka's temporary files are hidden; none may stay behind.
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+            EXPECT_NE(entry.path().filename().string()[0], '.')
+                << "temporary file left behind: " << entry.path();
+        }
         fs::remove_all(dir_);
     }
 
@@ -486,18 +490,41 @@ TEST_F(VarianceAnalysisFile, MissingOrDamagedFilesStayAsTheyWere) {
     ExpectRefused("sequence");
 }
 
-TEST_F(VarianceAnalysisFile, TemporaryFileThatCannotBeCreatedLeavesTheVarFile) {
-    fs::create_directory(dir_ / "run.Anova.tmp");
+TEST_F(VarianceAnalysisFile, FilesOfTheUserBesideTheVarFileAreNeverTouched) {
+    // Names a table could once be built under: they are the user's files.
+    const std::vector<std::string> names = {"run.Anova.tmp", "Anova.tmp", "run.tmp", "run.var.tmp"};
+    for (const std::string& name : names) {
+        std::ofstream(dir_ / name, std::ios::binary) << "mine: " << name;
+    }
     WriteVar({" 1", "10", "100", "60", "-99999"});
-    std::string before = ReadVar();
+    Run();
+    EXPECT_TRUE(result.tableWritten);
+    EXPECT_NE(ReadVar().find("Variance Analysis"), std::string::npos);
+    for (const std::string& name : names) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "mine: " + name);
+    }
+}
+
+TEST_F(VarianceAnalysisFile, VarPathThatIsNotAPlainFileIsRefusedAndKept) {
+    // The sums are read from the engine's finished file; the .var path itself is
+    // a directory, which the table must not replace.
+    const fs::path sums = dir_ / "sums";
+    std::ofstream(sums, std::ios::binary) << " 1\r\n10\r\n100\r\n60\r\n -99999\r\n";
+    fs::create_directory(dir_ / "run.var");
+    input.sumsFileName = sums.string();
     Run();
     EXPECT_FALSE(result.tableWritten);
     EXPECT_TRUE(result.failed);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].find("run.Anova.tmp"), std::string::npos);
-    EXPECT_EQ(ReadVar(), before);
-    EXPECT_TRUE(fs::is_directory(dir_ / "run.Anova.tmp"));
-    fs::remove(dir_ / "run.Anova.tmp");
+    EXPECT_NE(messages.messages[0].find("\"" + input.varFileName + "\": a directory"),
+              std::string::npos)
+        << messages.messages[0];
+    EXPECT_TRUE(fs::is_directory(dir_ / "run.var"));
+    fs::remove(dir_ / "run.var");
+    fs::remove(sums);
 }
 
 TEST_F(VarianceAnalysisFile, TinyAndExtremeDataNeverPrintNonFiniteNumbers) {
