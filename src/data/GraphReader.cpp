@@ -641,11 +641,11 @@ std::string NotAReport(const std::string& fileName, int line, const std::string&
 void ReadReportPieces(TextPieces& pieces, size_t textSize, const std::string& fileName,
                       GraphData& data, GraphState& state) {
     TextHead head(pieces);
-    head.Grow(kFirstHead);
     GraphData d;
     GraphState s;
     int line = 1;
     try {
+        head.Grow(kFirstHead);
         for (;;) {
             d = GraphData{};
             d.VarOption = data.VarOption;
@@ -700,12 +700,12 @@ void ReadOutputTextForGraph(const std::string& text, const std::string& fileName
 
 void ReadOutputForGraph(const std::string& fileName, GraphData& data, GraphState& state) {
     FilePieces pieces(fileName);
-    if (!pieces.IsOpen()) {
+    std::error_code error;
+    if (!pieces.IsOpen() || std::filesystem::is_directory(fileName, error)) {
         throw ReportReadError("The file \"" + fileName +
                               "\"could not be opened. It may be damaged or in use by another "
                               "program.");
     }
-    std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
     ReadReportPieces(pieces, error ? kUnknownSize : static_cast<size_t>(size), fileName, data,
                      state);

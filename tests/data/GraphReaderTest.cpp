@@ -381,14 +381,18 @@ TEST(GraphReader, ForeignTextAndMissingFilesHaveTheirMessages) {
                   "be read (a report's third line begins with \" The\").");
     }
     brekka::testing::TempDir dir;
-    const std::string missing = dir.File("missing.out").string();
-    try {
-        ReadOutputForGraph(missing, r.data, r.state);
-        FAIL();
-    } catch (const ReportReadError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "The file \"" + missing +
-                      "\"could not be opened. It may be damaged or in use by another program.");
+    const std::string folder = dir.File("folder.out").string();
+    std::filesystem::create_directory(folder);
+    for (const std::string& missing : {dir.File("missing.out").string(), folder}) {
+        try {
+            ReadOutputForGraph(missing, r.data, r.state);
+            FAIL();
+        } catch (const ReportReadError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "The file \"" + missing +
+                          "\"could not be opened. It may be damaged or in use by another "
+                          "program.");
+        }
     }
 }
 
