@@ -11,6 +11,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "data/GraphReader.h"
 #include "graphs/geometry/GraphPlan.h"
@@ -330,7 +331,7 @@ int RunGraphCommand(const GraphCommandOptions& options, int argc, char** argv,
     choice.BeltOn = !options.noBelt;
     choice.BlockOn = !options.noBlock;
     choice.ColourMode = !options.blackWhite;
-    GraphPlanResult result = PlanGraph(state, data, choice);
+    GraphPlanResult result = PlanGraph(state, std::move(data), choice);
     if (!result.plan) {
         std::cerr << result.message << "\n";
         return result.absence ? kExitNoData : kExitBadInput;

@@ -475,6 +475,10 @@ bool TDMBrekka::ReadInputFile() {
         messages_.ShowMessage("The input file \"" + FileName + "\" holds no data rows.");
         return false;
     }
+    if (y.size() < static_cast<size_t>(kFewestDataRows)) {
+        messages_.ShowMessage(kTooFewDataRowsMessage);
+        return false;
+    }
 
     Title1 = std::move(title1);
     Title2 = std::move(title2);

@@ -10,6 +10,10 @@
 
 namespace brekka {
 
+// Fewer data rows leave no line to test: the calculation refuses them.
+inline constexpr int kFewestDataRows = 3;
+inline constexpr const char* kTooFewDataRowsMessage = "At least 3 data rows are needed.";
+
 class TDMBrekka {
 public:
     explicit TDMBrekka(MessageSink& messages);

@@ -13,6 +13,12 @@ double RootOrUndefined(double radicand) {
     return (radicand >= 0 && std::isfinite(radicand)) ? std::sqrt(radicand) : kUndefinedVariance;
 }
 
+bool HasNoVariation(double min, double max) {
+    const double range = max - min;
+    const double magnitude = std::fmax(std::fabs(min), std::fabs(max));
+    return !(range > 0) || range < 1e-12 * magnitude;
+}
+
 namespace {
 // A slope variance SSD / ((n - 2) * SSX), undefined when it cannot be formed.
 double SlopeVariance(double ssd, double n, double ssx) {
@@ -64,19 +70,27 @@ void CalculationState::ComputeSideStatistics() {
         t.SXY = s.sumXY - (n * t.AvY) * t.AvX;
         t.RC = t.SSX > 0 ? t.SXY / t.SSX : 0;
         if (t.SSY > 0 && t.SSX > 0) {
-            // The product overflows for values near 1E150; the roots taken
-            // apart then still give the correlation.
+            // The product overflows for values near 1E150 and underflows for
+            // values near 1E-150; the roots taken apart then still give the
+            // correlation.
             const double product = t.SSY * t.SSX;
-            const double root =
-                std::isfinite(product) ? std::sqrt(product) : std::sqrt(t.SSY) * std::sqrt(t.SSX);
-            t.CC = t.SXY / root;
+            const double root = (std::isfinite(product) && product > 0)
+                                    ? std::sqrt(product)
+                                    : std::sqrt(t.SSY) * std::sqrt(t.SSX);
+            t.CC = root > 0 ? t.SXY / root : 0;
         } else {
             t.CC = 0;
         }
         t.CCsq = t.CC * t.CC;
         t.Y0 = t.AvY - t.RC * t.AvX;
         t.StDevY = RootOrUndefined(t.SSY / (n - 1));
+        // Data exactly on a line give a CC a hair above 1 by rounding; a sum of
+        // squared deviations is never negative, and its undefined fallback would
+        // make the exact line's slope insignificant.
         t.SSD = (1 - t.CCsq) * t.SSY;
+        if (t.SSD < 0) {
+            t.SSD = 0;
+        }
         t.StDevYr = RootOrUndefined(t.SSD / (n - 1));
         t.StDevX = RootOrUndefined(t.SSX / (n - 1));
         t.StDevRC = (t.SSD >= 0 && t.SSX > 0) ? RootOrUndefined(t.SSD / ((n - 2) * t.SSX))

@@ -130,4 +130,9 @@ private:
 // sqrt of a variance, or the undefined value when the radicand is negative.
 double RootOrUndefined(double radicand);
 
+// Whether a variable with these extremes has no variation to regress on: a range
+// of zero, or one lost in the rounding of its values (below 1E-12 of the largest
+// magnitude). Relative, so that the unit of the variable does not matter.
+bool HasNoVariation(double min, double max);
+
 } // namespace brekka

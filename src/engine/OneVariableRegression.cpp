@@ -95,7 +95,7 @@ RunStatus OneVariableEngine::RunOneVariableRegression() {
             state_.Xmax = x;
         }
     }
-    if (state_.Xmax - state_.Xmin < 0.001) {
+    if (HasNoVariation(state_.Xmin, state_.Xmax)) {
         data_.Messages().ShowMessage("The database is not fit for regression analysis. There is no "
                                      "variation in X-values. Please correct the input file.");
         settings_.NoVariationFlag = true;

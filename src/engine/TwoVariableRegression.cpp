@@ -156,7 +156,7 @@ RunStatus TwoVariableEngine::RunTwoVariableRegression() {
             two_.Zmax = z;
         }
     }
-    if (state_.Xmax - state_.Xmin < 0.001 || two_.Zmax - two_.Zmin < 0.001) {
+    if (HasNoVariation(state_.Xmin, state_.Xmax) || HasNoVariation(two_.Zmin, two_.Zmax)) {
         messages.ShowMessage("The database is not fit for regression analysis. There is no "
                              "variation in X or Z-values. Please correct the input file.");
         settings_.NoVariationFlag = true;

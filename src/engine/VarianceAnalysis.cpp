@@ -56,7 +56,16 @@ double MeanSquare(double sum, int df) {
     return sum / df;
 }
 
+// Nothing left unexplained (a residual mean square of 0, or below 0 by rounding)
+// while something is explained: the explanation is beyond doubt.
+bool ExplainedWithoutResidual(double explained, double meanSquare) {
+    return meanSquare <= 0 && explained > 0;
+}
+
 double FRatio(double explained, double meanSquare, double fallback) {
+    if (ExplainedWithoutResidual(explained, meanSquare)) {
+        return kUndefinedVariance; // stands for the infinite quotient
+    }
     if (meanSquare <= 0) {
         return fallback;
     }
@@ -352,7 +361,9 @@ Block StraightLineBlock(const std::string& label, int df2, double explained, dou
     block.residual = residual;
     block.meanSquare = MeanSquare(residual, df2);
     block.f = FRatio(explained, block.meanSquare, kLineFallbackF);
-    block.p = Percent(series, 1, df2, block.f);
+    block.p = ExplainedWithoutResidual(explained, block.meanSquare)
+                  ? kMaxSignificance
+                  : Percent(series, 1, df2, block.f);
     return block;
 }
 
@@ -364,10 +375,12 @@ Block BreakpointBlock(const std::string& label, double explained, double residua
     block.residual = residual;
     block.meanSquare = meanSquare;
     double f = FRatio(explained, meanSquare, kBreakpointFallbackF);
-    block.p = Percent(rule.series, rule.df1, rule.df2, f / rule.seriesDivisor);
+    block.p = ExplainedWithoutResidual(explained, meanSquare)
+                  ? kMaxSignificance
+                  : Percent(rule.series, rule.df1, rule.df2, f / rule.seriesDivisor);
     block.df1 = rule.printedDf1;
     block.df2 = rule.printedDf2;
-    block.f = f / rule.printedDivisor;
+    block.f = ExplainedWithoutResidual(explained, meanSquare) ? f : f / rule.printedDivisor;
     return block;
 }
 

@@ -64,6 +64,10 @@ void TBrekkaForm::InputSaveActionExecute() {
         Message("Not all data values in the inputfile are real, do not use letters or blanks.");
         return;
     }
+    if (values.Y.size() < static_cast<size_t>(kFewestDataRows)) {
+        Message(kTooFewDataRowsMessage);
+        return;
+    }
     const std::string title1 = input->Title1Edit->text().toStdString();
     const std::string title2 = input->Title2Edit->text().toStdString();
     data_.Title1 = title1.empty() ? " No first title given" : title1;

@@ -78,6 +78,16 @@ TEST(CalcCommand, DamagedInputIsRefusedWithTheMessageAndNoFiles) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("bad.var")));
 }
 
+TEST(CalcCommand, TwoDataRowsAreRefusedWithoutFiles) {
+    TempDir dir;
+    WriteText(dir.File("two.inp"), OneVariableFile(Rows(2, 1, 1, 1)));
+    CommandResult result = RunCalc(dir, "two.inp");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("At least 3 data rows are needed."), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("two.out")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("two.var")));
+}
+
 TEST(CalcCommand, ResultFileNamesAreRefusedAsInputAndStayUnchanged) {
     // The report and the table take the input's name with .out and .var: run on
     // such a file, the program would overwrite its own data with its results.
@@ -97,7 +107,7 @@ TEST(CalcCommand, ResultFileNamesAreRefusedAsInputAndStayUnchanged) {
 
 TEST(CalcCommand, DataWithoutVariationOrWithHugeValuesExitWithStatusThree) {
     TempDir dir;
-    WriteText(dir.File("flat.inp"), OneVariableFile(Rows(12, 5, 0.00001, 1)));
+    WriteText(dir.File("flat.inp"), OneVariableFile(Rows(12, 5, 0, 1)));
     CommandResult flat = RunCalc(dir, "flat.inp");
     EXPECT_EQ(flat.status, 3);
     EXPECT_NE(flat.err.find("There is no variation in X-values."), std::string::npos);

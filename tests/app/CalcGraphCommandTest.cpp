@@ -94,19 +94,28 @@ TEST(CalcGraphCommand, UnreadableReportsAndMissingDataHaveTheirStatuses) {
     std::ofstream(dir.File("other.out"), std::ios::binary) << "one\r\ntwo\r\nthree\r\n";
     CommandResult other = RunGraph(dir, "other.out a.bmp");
     EXPECT_EQ(other.status, 2);
-    EXPECT_NE(other.err.find("This output file cannot be read by Brekka."), std::string::npos);
+    EXPECT_NE(other.err.find("\"other.out\" is not a Brekka report, or it is damaged: line 3 "
+                             "could not be read"),
+              std::string::npos)
+        << other.err;
     const std::string full = ReadWhole(Fixture("one-type4.out"));
     std::ofstream(dir.File("cut.out"), std::ios::binary) << full.substr(0, full.size() / 2);
     EXPECT_EQ(RunGraph(dir, "cut.out a.bmp").status, 2);
     EXPECT_EQ(RunGraph(dir, "missing.out a.bmp").status, 2);
-    // A table without rows: absence of data, nothing written.
+    // A table without rows, or cut after its 20th of 40 rows: refused, nothing written.
     std::ofstream(dir.File("empty.out"), std::ios::binary)
         << full.substr(0, full.find("\r\n   1  ") + 2);
     CommandResult empty = RunGraph(dir, "empty.out a.bmp");
-    EXPECT_EQ(empty.status, 3);
-    EXPECT_NE(empty.err.find("Graph could not be made due to absence of data variation"),
-              std::string::npos);
-    EXPECT_EQ(RunGraph(dir, "--geometry empty.out").status, 3);
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("ends after 0 rows, but the report states 40 data"), std::string::npos)
+        << empty.err;
+    EXPECT_EQ(RunGraph(dir, "--geometry empty.out").status, 2);
+    std::ofstream(dir.File("half.out"), std::ios::binary)
+        << full.substr(0, full.find("\r\n  21  ") + 2);
+    CommandResult half = RunGraph(dir, "half.out a.bmp");
+    EXPECT_EQ(half.status, 2);
+    EXPECT_NE(half.err.find("ends after 20 rows, but the report states 40 data"), std::string::npos)
+        << half.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.bmp")));
     EXPECT_EQ(RunGraph(dir, Quoted(Fixture("one-type4.out")) + " no/such/dir/a.bmp").status, 1);
 }

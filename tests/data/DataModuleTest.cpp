@@ -218,7 +218,7 @@ TEST_F(DataModuleFile, ReaderSkipsBlankLinesAndTrustsTheRowsNotTheCount) {
 TEST_F(DataModuleFile, VariablesAreReadAfterAnyLabelOf33Characters) {
     std::string text =
         CrLf({"a", "b", "c", "Independent variables (count) ..:2 extra", "Data sets (count) ...:x",
-              "", "", "", "", "", "", "1 2 3 4", "2 5 6 7"});
+              "", "", "", "", "", "", "1 2 3 4", "2 5 6 7", "3 8 9 10"});
     WriteBytes(Path("label.inp"), text);
     dm.FileName = Path("label.inp");
     ASSERT_FALSE(dm.ReadInputFile());
@@ -229,7 +229,7 @@ TEST_F(DataModuleFile, VariablesAreReadAfterAnyLabelOf33Characters) {
     WriteBytes(Path("label.inp"), text);
     ASSERT_TRUE(dm.ReadInputFile());
     EXPECT_EQ(dm.NrOfVar, 2);
-    EXPECT_EQ(dm.ZData, (std::vector<double>{4, 7}));
+    EXPECT_EQ(dm.ZData, (std::vector<double>{4, 7, 10}));
 }
 
 TEST_F(DataModuleFile, ManyRowsAreAccepted) {
@@ -248,6 +248,30 @@ TEST_F(DataModuleFile, ManyRowsAreAccepted) {
     EXPECT_EQ(dm.SerialNr.back(), 2500);
     EXPECT_EQ(dm.YData, y);
     EXPECT_EQ(dm.XData, x);
+}
+
+TEST_F(DataModuleFile, FewerThanThreeRowsAreRefusedAndThreeAreRead) {
+    for (int rows : {1, 2}) {
+        std::string content = Header(1, rows);
+        for (int i = 1; i <= rows; ++i) {
+            content += std::to_string(i) + " 1.5 " + std::to_string(i) + "\r\n";
+        }
+        WriteBytes(Path("few.inp"), content);
+        RecordingMessageSink fewSink;
+        TDMBrekka target(fewSink);
+        target.FileName = Path("few.inp");
+        SetData(target, 1, {1, 2, 3, 4}, {4, 5, 6, 7});
+        EXPECT_FALSE(target.ReadInputFile()) << rows;
+        EXPECT_EQ(fewSink.messages, std::vector<std::string>{"At least 3 data rows are needed."});
+        EXPECT_EQ(target.NrOfData, 4);
+        EXPECT_EQ(target.XData, (std::vector<double>{4, 5, 6, 7}));
+    }
+    WriteBytes(Path("three.inp"), Header(1, 3) + "1 1 1\r\n2 2 2\r\n3 3 4\r\n");
+    dm.FileName = Path("three.inp");
+    ASSERT_TRUE(dm.ReadInputFile());
+    EXPECT_EQ(dm.NrOfData, 3);
+    EXPECT_EQ(dm.XData, (std::vector<double>{1, 2, 4}));
+    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(DataModuleFile, DamagedFilesLeaveTheDataSetAsItWas) {

@@ -225,12 +225,70 @@ TEST(GraphReader, ConfidenceGivesItsFactor) {
     }
 }
 
-TEST(GraphReader, EmptyObservationTableGivesNoData) {
-    std::string text = FixtureText("one-type1.out");
-    text.erase(text.find("\r\n   1  ") + 2);
+// A table shorter than the number of data the report states would draw part of
+// the data as if it were all; longer, it is not the table of that report.
+TEST(GraphReader, TableOfAnotherLengthThanStatedIsRefused) {
+    const std::string text = FixtureText("one-type1.out");
+    const size_t rows = text.find("\r\n   1  ") + 2;
+    const size_t row21 = text.find("\r\n  21  ") + 2;
+    const std::string row40 = text.substr(text.find("  40  "));
+    const std::pair<std::string, std::string> cases[] = {
+        {text.substr(0, rows), "line 36 could not be read (the table of observations ends "
+                               "after 0 rows, but the report states 40 data)"},
+        {text.substr(0, row21) + "\r\n\r\n", "ends after 20 rows, but the report states 40"},
+        {text + row40, "holds more rows than the 40 data the report states"},
+    };
+    for (const auto& [report, expected] : cases) {
+        Read r = ReadFixture("one-type4.out");
+        try {
+            ReadOutputTextForGraph(report, "cut.out", r.data, r.state);
+            ADD_FAILURE() << expected;
+        } catch (const ReportReadError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("The file \"cut.out\" is not a Brekka report, or it is "
+                                    "damaged: line ",
+                                    0),
+                      0u)
+                << message;
+            EXPECT_NE(message.find(expected), std::string::npos) << message;
+        }
+        EXPECT_EQ(r.data.NrOfData, 40);
+        EXPECT_EQ(r.state.FuncType, 4);
+    }
+    // Blank lines at the end are no rows.
     Read r;
-    ReadOutputTextForGraph(text, "empty.out", r.data, r.state);
-    EXPECT_EQ(r.data.NrOfData, 0);
+    ReadOutputTextForGraph(text + "\r\n  \r\n", "blank.out", r.data, r.state);
+    EXPECT_EQ(r.data.NrOfData, 40);
+}
+
+TEST(GraphReader, StatedCountOfThreeDigitsCoversTheRowsItRounds) {
+    // 1234 rows are printed as 1.23E+003, which stands for 1225 to 1235 rows.
+    std::string text = FixtureText("one-type1.out");
+    const size_t table = text.find("\r\n   1  ") + 2;
+    std::string head = text.substr(0, table);
+    const size_t at = head.find("4.00E+001");
+    ASSERT_NE(at, std::string::npos);
+    head.replace(at, 9, "1.23E+003");
+    auto withRows = [&](int rows) {
+        std::string report = head;
+        for (int i = 1; i <= rows; ++i) {
+            const std::string serial = std::to_string(i);
+            report += std::string(9 - serial.size(), ' ') + serial + " 1.0 " + serial + " 2.0\r\n";
+        }
+        return report;
+    };
+    for (int rows : {1225, 1230, 1235}) {
+        Read r;
+        ReadOutputTextForGraph(withRows(rows), "many.out", r.data, r.state);
+        EXPECT_EQ(r.data.NrOfData, rows);
+        EXPECT_EQ(r.data.GraphX[rows - 1], rows);
+    }
+    for (int rows : {1224, 1236}) {
+        Read r;
+        EXPECT_THROW(ReadOutputTextForGraph(withRows(rows), "many.out", r.data, r.state),
+                     ReportReadError)
+            << rows;
+    }
 }
 
 // Whatever the damage, one error with a message, and the previous values stay.
@@ -270,24 +328,71 @@ TEST(GraphReader, DamagedReportsGiveOneErrorAndKeepThePreviousValues) {
     }
 }
 
+// A report of many rows, and one whose head is longer than the first piece read:
+// from the file, every row in its place, the same values as from the text.
+TEST(GraphReader, LargeReportsReadFromTheFileWholeAndInOrder) {
+    const std::string text = FixtureText("one-type1.out");
+    const size_t table = text.find("\r\n   1  ") + 2;
+    std::string head = text.substr(0, table);
+    head.replace(head.find("4.00E+001"), 9, "2.00E+004");
+    std::string rows;
+    for (int i = 1; i <= 20000; ++i) {
+        const std::string serial = std::to_string(i);
+        rows += std::string(9 - serial.size(), ' ') + serial + " " + std::to_string(i % 7) + ".5 " +
+                serial + " -" + serial + "E-3\r\n";
+    }
+    // Titles of 100 000 characters put the rest of the head beyond the first piece.
+    std::string longTitles = head;
+    const size_t title = longTitles.find(" One variable t1");
+    ASSERT_NE(title, std::string::npos);
+    longTitles.insert(title + 1, std::string(100000, 'w'));
+
+    brekka::testing::TempDir dir;
+    for (const std::string& report : {head + rows, longTitles + rows}) {
+        const std::string name = dir.File("large.out").string();
+        std::ofstream(name, std::ios::binary) << report;
+        Read fromFile;
+        ReadOutputForGraph(name, fromFile.data, fromFile.state);
+        ASSERT_EQ(fromFile.data.NrOfData, 20000);
+        ASSERT_EQ(fromFile.data.GraphX.size(), 20000u);
+        for (int i : {1, 2, 6553, 6554, 19999, 20000}) {
+            EXPECT_EQ(fromFile.data.GraphX[i - 1], i);
+            EXPECT_EQ(fromFile.data.GraphY[i - 1], i % 7 + 0.5);
+            EXPECT_DOUBLE_EQ(fromFile.data.GraphYCalc[i - 1], -i / 1000.0);
+        }
+        // 2.00E+004 stands for 19 950 to 20 050 rows: room for no more is taken.
+        EXPECT_LE(fromFile.data.GraphX.capacity(), 20050u);
+        Read fromText;
+        ReadOutputTextForGraph(report, "large.out", fromText.data, fromText.state);
+        EXPECT_EQ(fromText.data.GraphYCalc, fromFile.data.GraphYCalc);
+        EXPECT_EQ(fromText.data.Title1, fromFile.data.Title1);
+        EXPECT_EQ(fromFile.state.FuncType, 1);
+    }
+}
+
 TEST(GraphReader, ForeignTextAndMissingFilesHaveTheirMessages) {
     Read r;
     try {
         ReadOutputTextForGraph("a\r\nb\r\nNot a report\r\n", "x.out", r.data, r.state);
         FAIL();
     } catch (const ReportReadError& error) {
-        EXPECT_EQ(std::string(error.what()), "This output file cannot be read by Brekka. Graph "
-                                             "will not be shown. Try BrekkaA instead.");
+        EXPECT_EQ(std::string(error.what()),
+                  "The file \"x.out\" is not a Brekka report, or it is damaged: line 3 could not "
+                  "be read (a report's third line begins with \" The\").");
     }
     brekka::testing::TempDir dir;
-    const std::string missing = dir.File("missing.out").string();
-    try {
-        ReadOutputForGraph(missing, r.data, r.state);
-        FAIL();
-    } catch (const ReportReadError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "The file \"" + missing +
-                      "\"could not be opened. It may be damaged or in use by another program.");
+    const std::string folder = dir.File("folder.out").string();
+    std::filesystem::create_directory(folder);
+    for (const std::string& missing : {dir.File("missing.out").string(), folder}) {
+        try {
+            ReadOutputForGraph(missing, r.data, r.state);
+            FAIL();
+        } catch (const ReportReadError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "The file \"" + missing +
+                          "\"could not be opened. It may be damaged or in use by another "
+                          "program.");
+        }
     }
 }
 

@@ -386,4 +386,55 @@ TEST_F(KernelTest, PerfectLineNearTheLargestAcceptedValuesKeepsItsCorrelation) {
     EXPECT_NEAR(ce1, 1.0, 1e-12);
 }
 
+TEST_F(KernelTest, ExactLineHasNoDeviationAndASignificantSlope) {
+    // Y = 1 + 0.7 X for X = 1..40: the raw sums make CC a hair above 1; the sum
+    // of squared deviations is 0 all the same, so St.Dev.Yr and St.Dev.RC are 0
+    // and the slope 0.7 passes any multiple of its standard deviation.
+    std::vector<double> x, y;
+    for (int i = 1; i <= 40; ++i) {
+        x.push_back(i);
+        y.push_back(1 + 0.7 * i);
+    }
+    Prepare(y, x);
+    const SideStatistics& line = state.stats[1];
+    EXPECT_GE(line.SSD, 0.0);
+    EXPECT_NEAR(line.SSD, 0.0, 1e-9);
+    EXPECT_NEAR(line.StDevRC, 0.0, 1e-6);
+    EXPECT_NEAR(line.StDevYr, 0.0, 1e-6);
+    EXPECT_NEAR(line.RC, 0.7, 1e-12);
+    EXPECT_GT(state.RegressionMargins().lower[1], 0.69);
+    EXPECT_NEAR(ce1, 1.0, 1e-12);
+}
+
+TEST_F(KernelTest, PerfectLineNearTheSmallestValuesKeepsItsCorrelation) {
+    // SSY * SSX underflows here (about 1E-600); the fit is still a perfect rising line.
+    std::vector<double> x, y;
+    for (int i = 0; i < 8; ++i) {
+        x.push_back(i * 1e-150);
+        y.push_back(2.0 * i * 1e-150);
+    }
+    Prepare(y, x);
+    EXPECT_NEAR(state.stats[1].CC, 1.0, 1e-9);
+    EXPECT_NEAR(state.stats[1].RC, 2.0, 1e-9);
+    EXPECT_NEAR(ce1, 1.0, 1e-9);
+}
+
+TEST(KernelVariation, NoVariationIsARangeLostInTheValuesRounding) {
+    // Zero range, at 0 and far from it.
+    EXPECT_TRUE(HasNoVariation(0, 0));
+    EXPECT_TRUE(HasNoVariation(-7.5, -7.5));
+    EXPECT_TRUE(HasNoVariation(1e9, 1e9));
+    // Below 1E-12 of the largest magnitude: 2E-4 at 1E9 is 2E-13 of it.
+    EXPECT_TRUE(HasNoVariation(1e9, 1e9 + 2e-4));
+    EXPECT_TRUE(HasNoVariation(-3.0 - 2e-12, -3.0));
+    // Small units are variation: the example's X (23..156) in units a million
+    // times larger spans 1.33E-4, and 1E-200 at 1E-200 is the whole magnitude.
+    EXPECT_FALSE(HasNoVariation(23e-6, 156e-6));
+    EXPECT_FALSE(HasNoVariation(0, 1e-200));
+    EXPECT_FALSE(HasNoVariation(-5e-7, 5e-7));
+    // Once absolute refusals: a range of 0.0009.
+    EXPECT_FALSE(HasNoVariation(3.0, 3.0009));
+    EXPECT_FALSE(HasNoVariation(1e9, 1e9 + 0.01));
+}
+
 } // namespace

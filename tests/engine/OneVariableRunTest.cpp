@@ -492,10 +492,57 @@ TEST_F(OneVariableRunTest, DatumAtBreakpointIsCalculatedWithRightEquation) {
     EXPECT_EQ(std::stod((it + 1)->substr(12, 22)), 51);
 }
 
+TEST_F(OneVariableRunTest, DataExactlyOnALineAreASignificantLine) {
+    // Y = 1 + 0.7 X for X = 1..40 (rounding makes CC a hair above 1): all of Y is
+    // explained, St.Dev.RC is 0, so the slope is significant and the result is
+    // type 1 with CE 1 (the regression line printed as RC 0.7, CC^2 1, St.Dev.RC 0,
+    // Y(X=0) 1), and no residual is left for the variance analysis.
+    DataSet d;
+    for (int i = 1; i <= 40; ++i) {
+        d.x.push_back(i);
+        d.y.push_back(1 + 0.7 * i);
+    }
+    ASSERT_EQ(Run(d), RunStatus::Completed);
+    EXPECT_EQ(state.chosenType, 1);
+    EXPECT_TRUE(state.SeparationFlag);
+    EXPECT_NEAR(search.CE1, 1.0, 1e-12);
+    const auto out = Out();
+    EXPECT_TRUE(Contains(out, "    7.00E-001            1.00E+000        0.00E+000     1.00E+000"));
+    EXPECT_TRUE(
+        Contains(out, " Function type : 1  - a single regression line, no breakpoint found."));
+    const auto var = Var();
+    ASSERT_GE(var.size(), 4u);
+    EXPECT_EQ(var[3], "   0.00E+000");
+}
+
+TEST_F(OneVariableRunTest, UnitOfXDoesNotChangeTheResult) {
+    // The example's X in units a million times larger (range 1.33E-4): the same
+    // type and method, and the breakpoint in that unit.
+    RecordingMessageSink exampleMessages;
+    TDMBrekka example(exampleMessages);
+    example.FileName = std::string(BREKKA_EXAMPLES_DIR) + "/yield-watertable.inp";
+    ASSERT_TRUE(example.ReadInputFile());
+    DataSet d{example.YData, example.XData};
+    ASSERT_EQ(Run(d, "plain"), RunStatus::Completed);
+    const int type = state.chosenType;
+    const int method = state.chosenMethod;
+    const double bp = state.BestBP;
+    ASSERT_GE(type, 2);
+    for (double& x : d.x) {
+        x *= 1e-6;
+    }
+    ASSERT_EQ(Run(d, "small"), RunStatus::Completed) << messages.messages.front();
+    EXPECT_EQ(state.chosenType, type);
+    EXPECT_EQ(state.chosenMethod, method);
+    EXPECT_NEAR(state.BestBP, bp * 1e-6, bp * 1e-15);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(OneVariableRunTest, NoVariationInXIsRefusedWithoutFiles) {
     DataSet d;
     for (int i = 0; i < 12; ++i) {
-        d.x.push_back(3.0 + (i % 2) * 0.0009);
+        // A range lost in the rounding of values near 3 (below 1E-12 of them).
+        d.x.push_back(3.0 + (i % 2) * 2e-15);
         d.y.push_back(i);
     }
     EXPECT_EQ(Run(d), RunStatus::Refused);
@@ -628,7 +675,8 @@ TEST_F(OneVariableRunTest, VariedDataNeverWriteNonFiniteNumbersOrShiftColumns) {
         messages.messages.clear();
         const RunStatus status = Run(d, name);
         if (status == RunStatus::Refused) {
-            // Only a range of X below 0.001 may be refused here.
+            // Only X without any spread may be refused here: every range below
+            // is far above 1E-12 of the largest X.
             EXPECT_LT(xScale, 0.01) << name;
             EXPECT_FALSE(std::filesystem::exists(dir.File(name + ".out")));
             continue;

@@ -345,7 +345,8 @@ TEST_F(TwoVariableRun, NoVariationInEitherVariableRefusesWithoutFiles) {
         Columns c = Plane(30, 3);
         std::vector<double>& flat = inX ? c.x : c.z;
         for (size_t i = 0; i < flat.size(); ++i) {
-            flat[i] = 4.2 + 0.0009 * static_cast<double>(i % 2); // range just below 0.001
+            // A range of 4E-15 is lost in the rounding of values near 4.2.
+            flat[i] = 4.2 + 4e-15 * static_cast<double>(i % 2);
         }
         Load(c, inX ? "flatx" : "flatz");
         messages.messages.clear();
@@ -362,6 +363,55 @@ TEST_F(TwoVariableRun, NoVariationInEitherVariableRefusesWithoutFiles) {
         EXPECT_FALSE(std::filesystem::exists(Path(".out")));
         EXPECT_FALSE(std::filesystem::exists(Path(".var")));
     }
+}
+
+TEST_F(TwoVariableRun, FirstStageExactlyOnALineIsASignificantLine) {
+    // Y = 1 + 0.7 X for X = 1..40 and Z unrelated (7i mod 11): the first stage on
+    // X explains all of Y (CE 1 > anything Z explains), its residual deviation is
+    // 0, so its slope is significant: type 1, not "no relation".
+    Columns c;
+    for (int i = 1; i <= 40; ++i) {
+        c.x.push_back(i);
+        c.y.push_back(1 + 0.7 * i);
+        c.z.push_back((7 * i) % 11);
+    }
+    Load(c, "exact");
+    ASSERT_EQ(Run(), RunStatus::Completed);
+    EXPECT_EQ(Two().Sequence, 1);
+    EXPECT_EQ(Two().first.type, 1);
+    EXPECT_TRUE(state.SeparationFlag);
+    EXPECT_NEAR(Two().OverallCE, 1.0, 1e-9);
+}
+
+TEST_F(TwoVariableRun, UnitsOfXAndZDoNotChangeTheStages) {
+    // The vee in X and the noise in Z, once as made and once with X a million
+    // times smaller and Z a million times larger: the same stages, the
+    // breakpoints in the new units.
+    Columns c = VeeInX();
+    Load(c, "units");
+    ASSERT_EQ(Run(), RunStatus::Completed);
+    const StageResult first = Two().first;
+    const StageResult second = Two().second;
+    const int sequence = Two().Sequence;
+    ASSERT_EQ(sequence, 1);
+    ASSERT_GE(first.type, 2);
+    for (double& x : c.x) {
+        x *= 1e-6;
+    }
+    for (double& z : c.z) {
+        z *= 1e6;
+    }
+    Load(c, "scaled");
+    ASSERT_EQ(Run(), RunStatus::Completed);
+    EXPECT_EQ(Two().Sequence, sequence);
+    EXPECT_EQ(Two().first.type, first.type);
+    EXPECT_EQ(Two().first.method, first.method);
+    EXPECT_NEAR(Two().first.bp, first.bp * 1e-6, std::fabs(first.bp) * 1e-15);
+    EXPECT_EQ(Two().second.type, second.type);
+    if (second.type >= 2) {
+        EXPECT_NEAR(Two().second.bp, second.bp * 1e6, std::fabs(second.bp) * 1e-3);
+    }
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(TwoVariableRun, ConstantVariableBeyondAMillionIsRefused) {

@@ -224,6 +224,34 @@ TEST_F(VarianceAnalysisFile, StraightLineTableByHand) {
     EXPECT_EQ(ReadVar(), Join(expected));
 }
 
+TEST_F(VarianceAnalysisFile, NothingLeftUnexplainedIsCertainExplanation) {
+    // An exact line: residual sum 0, so the mean square is 0 and F infinite
+    // (printed as the stand-in 1 000 000); the significance is the highest, 99.9 %.
+    WriteVar({" 1", "   40", "   2.610E+001", "   0.000E+000", " -99999"});
+    input.reportedType = 1;
+    std::vector<std::string> lines = RunBlocks();
+    const std::vector<std::string> expectedLine = {
+        " explained by",
+        "  lin. regr.                                   F(1,38)=",
+        "      26.100              1         26.100 1000000.000         99.9 %",
+        "",
+        " remaining",
+        " unexplained",
+        "       0.000             38          0.000"};
+    EXPECT_EQ(lines, expectedLine);
+
+    // A horizontal segment that leaves nothing: both breakpoint blocks certain.
+    // The straight line leaves 40 of 50; the broken line explains it all.
+    WriteVar({" 1", "   20", "   5.000E+001", "   4.000E+001", "      12.500", "   0.000E+000"});
+    input.reportedType = 3;
+    lines = RunBlocks();
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[10], "      40.000              2         20.000 1000000.000         99.9 %");
+    EXPECT_EQ(lines[14], "       0.000             18          0.000");
+    EXPECT_EQ(lines[18], "      50.000              2         25.000 1000000.000         99.9 %");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(VarianceAnalysisFile, HorizontalSegmentPrintsItsOwnExtraDegreesOfFreedom) {
     WriteVar({" 1", "   20", "   5.000E+001", "   4.000E+001", "      12.500", "      36.000"});
     input.reportedType = 3;

@@ -163,6 +163,24 @@ private slots:
         QVERIFY(!fs::exists(dir.File("bad.out")));
     }
 
+    void twoCompleteRowsAreRefusedAndNothingWritten() {
+        // Rows 1 and 3 complete, every other row without X: two rows are too few.
+        Window w;
+        TempDir dir;
+        for (int r = 1; r <= w.Rows(); ++r) {
+            w.Type(r, 1, QString::number(r + 1));
+            w.Type(r, 2, r == 1 || r == 3 ? QString::number(r * 10) : QString());
+        }
+        w.dialogs.files = {dir.File("few.inp").string()};
+        w.form->InputSaveActionExecute();
+        QCOMPARE(w.dialogs.messages.back(), std::string("At least 3 data rows are needed."));
+        QVERIFY(!fs::exists(dir.File("few.inp")));
+        QVERIFY(!fs::exists(dir.File("few.out")));
+        QVERIFY(!fs::exists(dir.File("few.var")));
+        QVERIFY(!w.form->ResultShown);
+        QCOMPARE(w.form->PageControl1->currentWidget(), w.form->InputTabSheet);
+    }
+
     void declinedAndRefusedNames() {
         Window w;
         TempDir dir;

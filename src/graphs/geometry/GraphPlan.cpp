@@ -36,6 +36,7 @@ public:
         item.kind = PlanItem::Kind::Circles;
         item.pen = {pen, 1, false};
         item.brush = brush;
+        item.points.reserve(static_cast<size_t>(d.NrOfData)); // no spare room for millions
         for (int i = 0; i < d.NrOfData; ++i) {
             item.points.push_back({d.GraphX[i], d.GraphY[i]});
         }
@@ -230,10 +231,14 @@ std::vector<Tick> HorizontalTicks(const GraphState& s) {
 
 GraphPlanResult PlanGraph(const GraphState& state, const GraphData& data,
                           const GraphChoice& choice) {
+    return PlanGraph(state, GraphData(data), choice);
+}
+
+GraphPlanResult PlanGraph(const GraphState& state, GraphData&& data, const GraphChoice& choice) {
     GraphPlanResult result;
     GraphPlan plan;
     plan.state = state;
-    plan.data = data;
+    plan.data = std::move(data);
     plan.choice = choice;
     GraphState& s = plan.state;
     GraphData& d = plan.data;
@@ -258,24 +263,32 @@ GraphPlanResult PlanGraph(const GraphState& state, const GraphData& data,
             return result;
         }
     }
-    if (s.ShownType > 1) {
-        plan.PlotTop = 22;
-        if (s.ShownType <= 4) {
-            LineBeltAndBlock(s);
+    // The data are prepared once (they may be millions of rows); a graph that
+    // gives up its belt is planned again from the prepared state.
+    const GraphState prepared = s;
+    for (;;) {
+        if (s.ShownType > 1) {
+            plan.PlotTop = 22;
+            if (s.ShownType <= 4) {
+                LineBeltAndBlock(s);
+            } else {
+                LinesDisjoint(s);
+            }
+            PlanBrokenLineGraph(plan);
         } else {
-            LinesDisjoint(s);
+            LineAndBeltNoBreak(s, d);
+            PlanSimpleGraph(plan);
         }
-        PlanBrokenLineGraph(plan);
-    } else {
-        LineAndBeltNoBreak(s, d);
-        PlanSimpleGraph(plan);
-    }
-    if (!AllDrawable(plan)) {
+        if (AllDrawable(plan)) {
+            break;
+        }
         // Without its belt the graph may still be drawn.
-        if (choice.BeltOn && !BeltDrawable(s)) {
-            GraphChoice withoutBelt = choice;
-            withoutBelt.BeltOn = false;
-            return PlanGraph(state, data, withoutBelt);
+        if (plan.choice.BeltOn && !BeltDrawable(s)) {
+            plan.choice.BeltOn = false;
+            s = prepared;
+            plan.PlotTop = 21;
+            plan.Items.clear();
+            continue;
         }
         result.message = "The values of this report are too large to be drawn.";
         return result;

@@ -82,6 +82,8 @@ struct GraphPlanResult {
 // them) for `choice`.
 GraphPlanResult PlanGraph(const GraphState& state, const GraphData& data,
                           const GraphChoice& choice);
+// The same taking the data over: a table of millions of rows is not copied.
+GraphPlanResult PlanGraph(const GraphState& state, GraphData&& data, const GraphChoice& choice);
 
 // Pixel of a value on each axis.
 int PixelX(const GraphState& state, double x);
