@@ -60,7 +60,8 @@ void TBrekkaForm::InputSaveActionExecute() {
     GridValues values;
     if (!ConvertCompleteRows(GridToTexts(), input->StringGrid1->rowCount(), nrOfVar, data_,
                              settings_, values)) {
-        Message("Not all data values in the inputfile are real, do not use letters or blanks.");
+        const std::string text = GridToTexts().Get(values.BadRow, values.BadColumn);
+        Message(GridNotRealMessage(values.BadRow, values.BadColumn, text));
         return;
     }
     const std::string title1 = input->Title1Edit->text().toStdString();
@@ -163,7 +164,11 @@ void TBrekkaForm::RunCalculation() {
             Pause(500);
         }
     };
-    const CalculationStatus status = calculation_->Run(true, progress);
+    CalculationStatus status;
+    {
+        const KeepDecimalSeparator keep(settings_);
+        status = calculation_->Run(true, progress);
+    }
     runSucceeded_ =
         status == CalculationStatus::Completed || status == CalculationStatus::TableFailed;
     if (!runSucceeded_) {
