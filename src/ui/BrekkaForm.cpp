@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -470,6 +471,10 @@ std::string DraggedInputFile(const QMimeData* mime) {
         return {};
     }
     return path;
+}
+
+char LocaleDecimalSeparator() {
+    return QLocale().decimalPoint() == "," ? ',' : '.';
 }
 
 void PauseWithRepaints(int milliseconds) {

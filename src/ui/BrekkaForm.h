@@ -238,6 +238,10 @@ private:
 // case); empty for other files, several files or no file.
 std::string DraggedInputFile(const QMimeData* mime);
 
+// The decimal separator of the user's locale (the toolkit's default locale, which
+// follows the system's): the grid shows and reads numbers with it.
+char LocaleDecimalSeparator();
+
 // Waits while the window goes on repainting; user input is ignored meanwhile by
 // the window's own filter.
 void PauseWithRepaints(int milliseconds);

@@ -126,11 +126,13 @@ void DataGridWidget::EmptySelectedCells() {
 }
 
 std::pair<int, int> DataGridWidget::SelectedRows() const {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    if (ranges.isEmpty()) {
-        return {std::max(currentRow(), 0), 1};
+    const int current = std::max(currentRow(), 0);
+    for (const QTableWidgetSelectionRange& range : selectedRanges()) {
+        if (range.topRow() <= current && current <= range.bottomRow()) {
+            return {range.topRow(), range.rowCount()};
+        }
     }
-    return {ranges.first().topRow(), ranges.first().rowCount()};
+    return {current, 1};
 }
 
 void DataGridWidget::Move(GridMove move) {

@@ -470,6 +470,7 @@ void TBrekkaForm::ShowGridRows(const GridTexts& texts, int rows, int currentRow)
     RowsWithValues = rows;
     DataLoaded = true;
     DataGridWidget* grid = InputTabSheet->StringGrid1;
+    grid->clearSelection();
     grid->setCurrentCell(std::max(currentRow, 0), std::max(grid->currentColumn(), 1));
 }
 
@@ -502,6 +503,7 @@ void TBrekkaForm::RestoreInputSnapshot(const InputSnapshot& snapshot) {
     PreviousNrOfData = snapshot.Rows;
     RowsWithValues = snapshot.Rows;
     DataLoaded = snapshot.DataLoaded;
+    grid->clearSelection();
     grid->setCurrentCell(std::clamp(row, 0, snapshot.Rows - 1), std::max(grid->currentColumn(), 1));
 }
 
