@@ -86,6 +86,10 @@ void TBrekkaForm::BuildMenu() {
     EditUndo1 = add(edit, "&Undo", QKeySequence("Ctrl+Z"));
     EditRedo1 = add(edit, "&Redo", QKeySequence("Ctrl+Shift+Z"));
     EditRedo1->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    EditUndo1->setEnabled(false);
+    EditRedo1->setEnabled(false);
+    connect(UndoStack, &QUndoStack::canUndoChanged, EditUndo1, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::canRedoChanged, EditRedo1, &QAction::setEnabled);
     edit->addSeparator();
     EditCopy1 = add(edit, "&Copy", QKeySequence("Ctrl+C"));
     EditCut1 = add(edit, "Cu&t", QKeySequence("Ctrl+X"));

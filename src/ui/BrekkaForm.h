@@ -204,6 +204,8 @@ private:
     // The number of data raised or lowered in its box.
     void AddRowsAtEnd(int wanted);
     void RemoveRowsAtEnd(int wanted);
+    // The columns for the number of variables the box shows.
+    void ShowNrOfVar();
     // The texts as the grid's rows, the number of data following them.
     void ShowGridRows(const GridTexts& texts, int rows, int currentRow);
     bool recording_ = false;

@@ -301,6 +301,10 @@ void TBrekkaForm::RemoveRowsAtEnd(int wanted) {
 }
 
 void TBrekkaForm::NrOfVarComboBoxChange() {
+    RecordInputChange("Number of variables", [this] { ShowNrOfVar(); });
+}
+
+void TBrekkaForm::ShowNrOfVar() {
     InputTab* input = InputTabSheet;
     const int nrOfVar = input->NrOfVarComboBox->currentIndex() == 1 ? 2 : 1;
     // The texts in the grid, typed or pasted, are kept; only a new Z column comes
@@ -410,6 +414,8 @@ void TBrekkaForm::OpenInputFile(const std::string& fileName) {
     RowsWithValues = data_.NrOfData;
     DataLoaded = true;
     FillGrid();
+    // The steps to undo were made on other rows than the file's.
+    UndoStack->clear();
     GraphKind = 0;
     // Opened from another page (Ctrl+I), the data are shown where they can be seen.
     PageControl1->setCurrentWidget(InputTabSheet);

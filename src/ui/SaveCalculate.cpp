@@ -75,9 +75,13 @@ void TBrekkaForm::InputSaveActionExecute() {
     data_.SerialNr.clear();
     data_.Resize(static_cast<int>(values.Y.size()));
     if (values.NrLeftOut > 0) {
-        DataLoaded = true;
-        RowsWithValues = data_.NrOfData;
-        FillGrid();
+        // One step to undo: the rows come back, and what was typed before stays
+        // on the rows it was typed on.
+        RecordInputChange("Incomplete rows left out", [this] {
+            DataLoaded = true;
+            RowsWithValues = data_.NrOfData;
+            FillGrid();
+        });
     }
     OutputTabSheet->AnovaButton->setText("Anova table");
     input->NrOfDataEdit->setText(QString::number(data_.NrOfData));

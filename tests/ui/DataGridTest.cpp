@@ -263,6 +263,51 @@ private slots:
         QVERIFY(w.form->InputTabSheet->Title1Edit->text().isEmpty());
     }
 
+    void undoKeepsEachStepOnItsOwnRows() {
+        Window w;
+        Activate(w);
+        TempDir dir;
+        for (int r = 1; r <= 15; ++r) {
+            w.Type(r, 1, QString::number(r));
+            w.Type(r, 2, QString::number(100 + r));
+        }
+        w.Grid()->setCurrentCell(9, 1);
+        TypeKeys("55");
+        Key(Qt::Key_Return);
+        w.Grid()->setCurrentCell(3, 2);
+        Key(Qt::Key_Delete); // row 4 is left out at the run
+        w.dialogs.files = {dir.File("gap.inp").string()};
+        w.form->InputSaveActionExecute();
+        QCOMPARE(w.Rows(), 14);
+        QCOMPARE(w.Cell(9, 1), QString("55")); // row 10 moved up
+        w.form->PageControl1->setCurrentWidget(w.form->InputTabSheet);
+        w.form->EditUndo1->trigger(); // the rows come back
+        QCOMPARE(w.Rows(), 15);
+        QCOMPARE(w.Cell(4, 2), QString());
+        QCOMPARE(w.Cell(10, 1), QString("55"));
+        w.form->EditUndo1->trigger(); // the deletion
+        QCOMPARE(w.Cell(4, 2), QString("104"));
+        w.form->EditUndo1->trigger(); // the typing, on the row it was typed on
+        QCOMPARE(w.Cell(10, 1), QString("10"));
+        QCOMPARE(w.Cell(9, 1), QString("9"));
+        QVERIFY(!w.form->EditUndo1->isEnabled());
+
+        // The number of variables is a step of its own.
+        w.form->InputTabSheet->NrOfVarComboBox->setCurrentIndex(1);
+        w.form->NrOfVarComboBoxChange();
+        QCOMPARE(w.Grid()->columnCount(), 4);
+        w.form->EditUndo1->trigger();
+        QCOMPARE(w.Grid()->columnCount(), 3);
+        QCOMPARE(w.form->InputTabSheet->NrOfVarComboBox->currentIndex(), 0);
+        QCOMPARE(w.Cell(15, 2), QString("115"));
+
+        // A file opened starts a history of its own.
+        QVERIFY(w.form->EditRedo1->isEnabled());
+        w.form->OpenInputFile(ExamplePath("yield-watertable.inp"));
+        QVERIFY(!w.form->EditUndo1->isEnabled());
+        QVERIFY(!w.form->EditRedo1->isEnabled());
+    }
+
     void insertAndDeleteRowsRenumber() {
         Window w;
         Activate(w);
