@@ -30,6 +30,17 @@ void TypeKeys(const QString& text) {
     }
 }
 
+// The number as the grid shows it under the default locale.
+QString Shown(const char* number) {
+    return QString(number).replace('.', QChar(brekka::LocaleDecimalSeparator()));
+}
+
+void LocaleData() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("comma") << QLocale(QLocale::German, QLocale::Germany);
+}
+
 QPoint Current(Window& w) {
     return {w.Grid()->currentColumn(), w.Grid()->currentRow() + 1};
 }
@@ -59,12 +70,15 @@ private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
+    void arrowsMoveBetweenCellsAndTypingReplaces_data() { LocaleData(); }
     void arrowsMoveBetweenCellsAndTypingReplaces() {
-        Window w;
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        Window w(brekka::LocaleDecimalSeparator());
         Activate(w);
         w.Type(3, 1, "4");
         w.Type(3, 2, "20");
-        w.Type(5, 1, "3.93");
+        w.Type(5, 1, Shown("3.93"));
         Click(w, 3, 2);
         QCOMPARE(Current(w), QPoint(2, 3));
         QCOMPARE(Focused(), static_cast<QWidget*>(w.Grid())); // selected, not in edit
@@ -85,31 +99,39 @@ private slots:
         Key(Qt::Key_Left);
         Key(Qt::Key_Left); // stops at the first value column
         QCOMPARE(Current(w), QPoint(1, 5));
-        TypeKeys("9");
+        TypeKeys(Shown("9.5"));
         // Typed over, the arrows leave the cell with what was typed.
         Key(Qt::Key_Right);
-        QCOMPARE(w.Cell(5, 1), QString("9")); // not 93.93
+        QCOMPARE(w.Cell(5, 1), Shown("9.5")); // not 93.93
         QCOMPARE(Current(w), QPoint(2, 5));
+        // What was typed is read with the locale's separator.
+        w.form->InputTabSheet->NrOfDataEdit->setText("16");
+        w.form->NrOfDataEditExit();
+        QCOMPARE(w.data.YData[4], 9.5);
+        QCOMPARE(w.data.YData[2], 5.0);
     }
 
+    void editInPlaceWithF2AndDoubleClick_data() { LocaleData(); }
     void editInPlaceWithF2AndDoubleClick() {
-        Window w;
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        Window w(brekka::LocaleDecimalSeparator());
         Activate(w);
-        w.Type(2, 1, "3.93");
+        w.Type(2, 1, Shown("3.93"));
         w.Grid()->setCurrentCell(1, 1);
         Key(Qt::Key_F2);
         QVERIFY(qobject_cast<brekka::CellEditor*>(Focused()));
         Key(Qt::Key_Left); // the text cursor, from the end
         TypeKeys("9");
         Key(Qt::Key_Enter);
-        QCOMPARE(w.Cell(2, 1), QString("3.993"));
+        QCOMPARE(w.Cell(2, 1), Shown("3.993"));
         QCOMPARE(Current(w), QPoint(1, 3));
         // Escape drops the edit.
         Key(Qt::Key_Up);
         Key(Qt::Key_F2);
         TypeKeys("1");
         Key(Qt::Key_Escape);
-        QCOMPARE(w.Cell(2, 1), QString("3.993"));
+        QCOMPARE(w.Cell(2, 1), Shown("3.993"));
         QCOMPARE(Focused(), static_cast<QWidget*>(w.Grid()));
         // A double-click opens the editor in place too.
         const QRect cell = w.Grid()->visualItemRect(w.Grid()->item(1, 1));
@@ -121,7 +143,7 @@ private slots:
         Key(Qt::Key_Home);
         TypeKeys("-");
         Key(Qt::Key_Return);
-        QCOMPARE(w.Cell(2, 1), QString("-3.993"));
+        QCOMPARE(w.Cell(2, 1), Shown("-3.993"));
     }
 
     void enterAndTabMoveAndWrap() {
