@@ -83,6 +83,8 @@ void TBrekkaForm::BuildMenu() {
     FileExit1 = add(file, "program e&Xit", QKeySequence("Ctrl+Q"));
     QMenu* edit = MainMenu1->addMenu("&Edit");
     UndoStack = new QUndoStack(this);
+    // A step of many cells keeps the grid twice: with 100 000 rows some 16 MB.
+    UndoStack->setUndoLimit(50);
     EditUndo1 = add(edit, "&Undo", QKeySequence("Ctrl+Z"));
     EditRedo1 = add(edit, "&Redo", QKeySequence("Ctrl+Shift+Z"));
     EditRedo1->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
