@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
     brekka::QtDialogs dialogs;
     brekka::TDMBrekka data(dialogs);
     brekka::RunSettings settings;
-    const QString point = QLocale::system().decimalPoint();
-    settings.DecimalSeparator = point == "," ? ',' : '.';
+    settings.DecimalSeparator = brekka::LocaleDecimalSeparator();
 
     brekka::TBrekkaForm form(data, settings, dialogs);
     dialogs.SetParent(&form);

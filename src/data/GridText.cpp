@@ -70,6 +70,14 @@ bool IsThousandsComma(const std::string& text, size_t pos) {
     return digits == 3 && groupEnds && pos > 0 && IsDigit(text[pos - 1]);
 }
 
+std::string TrimBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 const char* ColumnName(int column) {
     switch (column) {
     case 1:
@@ -149,10 +157,42 @@ bool CleanPastedValue(const std::string& field, char separator, std::string& cel
     return true;
 }
 
+bool IsHeaderLine(const std::string& line) {
+    bool anyName = false;
+    for (const std::string& field : Fields(line)) {
+        bool digit = false;
+        bool other = false;
+        for (char c : field) {
+            if (IsDigit(c)) {
+                digit = true;
+            } else if (std::string(" \xC2\xA0+-.,eE").find(c) == std::string::npos) {
+                // Blanks (also the UTF-8 no-break space), signs, separators and
+                // exponents belong to numbers; anything else to a name.
+                other = true;
+            }
+        }
+        if (digit && !other) {
+            return false;
+        }
+        anyName = anyName || digit || other;
+    }
+    return anyName;
+}
+
 PasteResult PasteText(GridTexts& grid, int startColumn, int startRow, const std::string& text,
                       char separator) {
     PasteResult result;
-    const std::vector<std::string> lines = PastedLines(text);
+    std::vector<std::string> lines = PastedLines(text);
+    std::vector<std::string> header;
+    if (!lines.empty() && IsHeaderLine(lines.front())) {
+        for (const std::string& name : Fields(lines.front())) {
+            header.push_back(TrimBlanks(name));
+        }
+        lines.erase(lines.begin());
+        if (lines.empty()) {
+            return result; // names without data
+        }
+    }
     std::vector<std::vector<std::string>> cells;
     for (const std::string& line : lines) {
         cells.emplace_back();
@@ -178,6 +218,7 @@ PasteResult PasteText(GridTexts& grid, int startColumn, int startRow, const std:
     }
     result.Accepted = true;
     result.NrOfData = startRow - 1 + static_cast<int>(lines.size());
+    result.Header = std::move(header);
     return result;
 }
 
@@ -186,13 +227,16 @@ namespace {
 // Converts the value cells of one row into `v` (Y, X, Z); an empty cell keeps 0
 // when `skipEmpty`. On failure the row and column are kept in `values`.
 bool ConvertRow(const GridTexts& grid, int row, int nrOfVar, const TDMBrekka& data,
-                RunSettings& settings, bool skipEmpty, double (&v)[3], GridValues& values) {
+                const RunSettings& settings, bool skipEmpty, double (&v)[3], GridValues& values) {
     for (int column = 1; column <= nrOfVar + 1; ++column) {
         const std::string text = grid.Get(row, column);
         if (skipEmpty && text.find_first_not_of(" \t") == std::string::npos) {
             continue;
         }
-        if (!data.StringToFloat(text, v[column - 1], settings)) {
+        // A point typed where the comma is the separator is read, yet the grid
+        // keeps the user's separator: the conversion works on a copy.
+        RunSettings reading = settings;
+        if (!data.StringToFloat(text, v[column - 1], reading)) {
             values.BadRow = row;
             values.BadColumn = column;
             return false;
@@ -204,7 +248,7 @@ bool ConvertRow(const GridTexts& grid, int row, int nrOfVar, const TDMBrekka& da
 } // namespace
 
 bool ConvertAllRows(const GridTexts& grid, int rows, int nrOfVar, const TDMBrekka& data,
-                    RunSettings& settings, bool skipEmpty, GridValues& values) {
+                    const RunSettings& settings, bool skipEmpty, GridValues& values) {
     GridValues converted;
     for (int row = 1; row <= rows; ++row) {
         double v[3] = {0, 0, 0};
@@ -220,7 +264,7 @@ bool ConvertAllRows(const GridTexts& grid, int rows, int nrOfVar, const TDMBrekk
 }
 
 bool ConvertCompleteRows(const GridTexts& grid, int rows, int nrOfVar, const TDMBrekka& data,
-                         RunSettings& settings, GridValues& values) {
+                         const RunSettings& settings, GridValues& values) {
     GridValues converted;
     for (int row = 1; row <= rows; ++row) {
         bool complete = true;
@@ -281,6 +325,45 @@ std::string NotANumberMessage(int row, int column) {
     return std::string("The value in column ") + ColumnName(column) + " of row " +
            std::to_string(row) +
            " is not a number. Please correct it; the number of data was not changed.";
+}
+
+std::string GridNotRealMessage(int row, int column, const std::string& text) {
+    return std::string("Not all data values in the grid are real, do not use letters or blanks: "
+                       "the value \"") +
+           text + "\" in column " + ColumnName(column) + " of row " + std::to_string(row) +
+           " is not a number.";
+}
+
+std::string HeaderTitles(const std::vector<std::string>& names, int startColumn, int columns) {
+    constexpr size_t kNameLimit = 40;
+    std::string titles;
+    for (size_t k = 0; k < names.size(); ++k) {
+        const int column = startColumn + static_cast<int>(k);
+        if (column > columns) {
+            break;
+        }
+        std::string name;
+        for (char c : names[k]) {
+            const bool blank = c == ' ' || static_cast<unsigned char>(c) < 0x20;
+            if (!blank || (!name.empty() && name.back() != ' ')) {
+                name += blank ? ' ' : c;
+            }
+        }
+        name = TrimBlanks(name);
+        if (name.size() > kNameLimit) {
+            size_t cut = kNameLimit;
+            // Never inside a character of several bytes.
+            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+                --cut;
+            }
+            name = TrimBlanks(name.substr(0, cut));
+        }
+        if (name.empty()) {
+            name = "column " + std::to_string(k + 1);
+        }
+        titles += (titles.empty() ? "" : "; ") + std::string(ColumnName(column)) + ": " + name;
+    }
+    return titles;
 }
 
 } // namespace brekka

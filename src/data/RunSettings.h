@@ -35,7 +35,9 @@ struct RunSettings {
     double CriticalValue = 1.75;
     // Set by an engine that refuses the data; the driver clears it.
     bool NoVariationFlag = false;
-    // Decimal separator of grid texts; StringToFloat may switch it to '.'.
+    // The user's decimal separator: the grid shows and reads numbers with it.
+    // A calculation sets the point for its files; `KeepDecimalSeparator` puts the
+    // user's back once it is over.
     char DecimalSeparator = '.';
     TypeChoices XChoices;
     TypeChoices ZChoices;
@@ -49,6 +51,22 @@ struct RunSettings {
     // The tables may use 512-bit vector units where the processor has them; the
     // files are the same either way.
     bool WideVectors = true;
+};
+
+// Holds the decimal separator the settings had when it was made and puts it back
+// when it goes: the files of a run are written with a point, the grid keeps the
+// user's separator for the next run.
+class KeepDecimalSeparator {
+public:
+    explicit KeepDecimalSeparator(RunSettings& settings)
+        : settings_(settings), kept_(settings.DecimalSeparator) {}
+    ~KeepDecimalSeparator() { settings_.DecimalSeparator = kept_; }
+    KeepDecimalSeparator(const KeepDecimalSeparator&) = delete;
+    KeepDecimalSeparator& operator=(const KeepDecimalSeparator&) = delete;
+
+private:
+    RunSettings& settings_;
+    char kept_;
 };
 
 // The critical value of a minimum confidence in per cent (90, 95 or 98; any

@@ -7,6 +7,15 @@
 
 namespace brekka {
 
+// Where a window whose frame has this size goes on a screen's available area:
+// beside the main window's frame when there is room (right, then left), else
+// over it, moved inside the area; a frame larger than the area shrinks to it.
+QRect AuxiliaryWindowPlace(const QSize& frame, const QRect& mainFrame, const QRect& available);
+
+// Places a window of the program by AuxiliaryWindowPlace, beside its parent's
+// window on that window's screen.
+void PlaceBesideMainWindow(QWidget* window);
+
 class TBaseForm : public QMainWindow {
     Q_OBJECT
 public:

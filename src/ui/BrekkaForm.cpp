@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -78,12 +79,22 @@ void TBrekkaForm::BuildMenu() {
     GraphOpenAction = add(file, "OpenGraph", QKeySequence("Ctrl+G"));
     InputSaveAction = add(file, "Save input", QKeySequence("Ctrl+S"));
     GraphSaveAction = add(file, "s&Ave graph", QKeySequence("Ctrl+A"));
-    FileExit1 = add(file, "program e&Xit", QKeySequence("Ctrl+X"));
+    // Ctrl+X is cut, as everywhere; the program ends with the platform's quit key.
+    FileExit1 = add(file, "program e&Xit", QKeySequence("Ctrl+Q"));
     QMenu* edit = MainMenu1->addMenu("&Edit");
+    UndoStack = new QUndoStack(this);
+    // A step of many cells keeps the grid twice: with 100 000 rows some 16 MB.
+    UndoStack->setUndoLimit(50);
+    EditUndo1 = add(edit, "&Undo", QKeySequence("Ctrl+Z"));
+    EditRedo1 = add(edit, "&Redo", QKeySequence("Ctrl+Shift+Z"));
+    EditRedo1->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    EditUndo1->setEnabled(false);
+    EditRedo1->setEnabled(false);
+    connect(UndoStack, &QUndoStack::canUndoChanged, EditUndo1, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::canRedoChanged, EditRedo1, &QAction::setEnabled);
+    edit->addSeparator();
     EditCopy1 = add(edit, "&Copy", QKeySequence("Ctrl+C"));
-    // Ctrl+X also ends the program: a focused text control takes the key for
-    // cutting before the window sees it, so the menu only names the key here.
-    EditCut1 = edit->addAction("Cu&t\tCtrl+X");
+    EditCut1 = add(edit, "Cu&t", QKeySequence("Ctrl+X"));
     EditPaste1 = add(edit, "&Paste", QKeySequence("Ctrl+V"));
     EditDelete1 = new QAction("Delete", this);
     EditDelete1->setShortcut(QKeySequence::Delete);
@@ -128,7 +139,16 @@ void TBrekkaForm::ConnectHandlers() {
     ConnectGraphicsHandlers();
 
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
-    for (QAction* action : {EditCopy1, EditCut1, EditPaste1, EditDelete1}) {
+    connect(input->StringGrid1, &DataGridWidget::CommandRequested, this,
+            &TBrekkaForm::StringGrid1Command);
+    connect(input->StringGrid1, &DataGridWidget::CellTextEdited, this,
+            [this](int row, int column, const QString& before, const QString& after) {
+                if (!recording_) {
+                    UndoStack->push(new CellTextCommand(InputTabSheet->StringGrid1, row, column,
+                                                        before, after));
+                }
+            });
+    for (QAction* action : {EditCopy1, EditCut1, EditPaste1, EditDelete1, EditUndo1, EditRedo1}) {
         connect(action, &QAction::triggered, this, [this, action] { EditAction(action); });
     }
 }
@@ -284,20 +304,24 @@ void TBrekkaForm::GraphicsTabSheetShow() {
 void TBrekkaForm::EditAction(QAction* which) {
     QWidget* focused = QApplication::focusWidget();
     DataGridWidget* grid = InputTabSheet->StringGrid1;
+    if (which == EditUndo1 || which == EditRedo1) {
+        // A text box keeps its own history; everything else is the grid's.
+        auto* line = qobject_cast<QLineEdit*>(focused);
+        if (line && !qobject_cast<CellEditor*>(focused)) {
+            which == EditUndo1 ? line->undo() : line->redo();
+        } else {
+            grid->CancelEdit();
+            which == EditUndo1 ? UndoStack->undo() : UndoStack->redo();
+        }
+        return;
+    }
     if (focused == grid) {
         if (which == EditPaste1) {
             grid->PasteClipboard();
         } else if (which == EditCopy1) {
             grid->CopySelection();
         } else if (which == EditDelete1 || which == EditCut1) {
-            if (which == EditCut1) {
-                grid->CopySelection();
-            }
-            for (QTableWidgetItem* item : grid->selectedItems()) {
-                if (item->column() > 0) {
-                    item->setText(QString());
-                }
-            }
+            StringGrid1Command(which == EditCut1 ? GridCommand::Cut : GridCommand::Delete);
         }
         return;
     }
@@ -453,6 +477,10 @@ std::string DraggedInputFile(const QMimeData* mime) {
         return {};
     }
     return path;
+}
+
+char LocaleDecimalSeparator() {
+    return QLocale().decimalPoint() == "," ? ',' : '.';
 }
 
 void PauseWithRepaints(int milliseconds) {

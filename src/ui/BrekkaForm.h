@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "ui/FiguresTab.h"
 #include "ui/FinishForm.h"
 #include "ui/GraphicsTab.h"
+#include "ui/InputHistory.h"
 #include "ui/InputTab.h"
 #include "ui/IntroTab.h"
 #include "ui/OutputTab.h"
@@ -65,6 +67,11 @@ public:
     QAction* EditCut1;
     QAction* EditPaste1;
     QAction* EditDelete1;
+    QAction* EditUndo1;
+    QAction* EditRedo1;
+    // Typing, pastes, cuts and deletions in the grid, "Clear data" and the rows
+    // inserted, removed or added, as the user may undo them.
+    QUndoStack* UndoStack;
 
     // Marks of the window.
     bool DataLoaded = false;
@@ -124,6 +131,11 @@ public:
     void HelpOpenButtonClick();
     void ClearButtonClick();
     void InputOpenActionExecute();
+    // Cut, delete and the row commands of the grid, each one step to undo.
+    void StringGrid1Command(GridCommand command);
+    // Empty rows before grid row `first` (from 0); the rows after move down.
+    void InsertGridRows(int first, int count);
+    void DeleteGridRows(int first, int count);
     // Opens this input file as "Open input" does once a name is chosen; an input
     // file or spreadsheet columns dropped on the window are opened so too.
     void OpenInputFile(const std::string& fileName);
@@ -160,6 +172,10 @@ public:
     // The grid's value cells as texts, and back.
     GridTexts GridToTexts() const;
     void TextsToGrid(const GridTexts& texts, int rows);
+    InputSnapshot TakeInputSnapshot() const;
+    void RestoreInputSnapshot(const InputSnapshot& snapshot);
+    // Runs the change and keeps the page before and after it as one undo step.
+    void RecordInputChange(const QString& what, const std::function<void()>& change);
 
     void FormClose();
 
@@ -183,6 +199,16 @@ private:
     void ConnectHandlers();
     void PageChanged(int index);
     void SetGridShape();
+    // The serial column as wide as its widest number, the grid around it.
+    void FitGridWidth();
+    // The number of data raised or lowered in its box.
+    void AddRowsAtEnd(int wanted);
+    void RemoveRowsAtEnd(int wanted);
+    // The columns for the number of variables the box shows.
+    void ShowNrOfVar();
+    // The texts as the grid's rows, the number of data following them.
+    void ShowGridRows(const GridTexts& texts, int rows, int currentRow);
+    bool recording_ = false;
     void AddProgress(const std::string& line);
     void Pause(int milliseconds);
     void EditAction(QAction* which);
@@ -213,6 +239,10 @@ private:
 // The one local file of a drag that "Open input" reads (.inp, .csv or .txt, in any
 // case); empty for other files, several files or no file.
 std::string DraggedInputFile(const QMimeData* mime);
+
+// The decimal separator of the user's locale (the toolkit's default locale, which
+// follows the system's): the grid shows and reads numbers with it.
+char LocaleDecimalSeparator();
 
 // Waits while the window goes on repainting; user input is ignored meanwhile by
 // the window's own filter.

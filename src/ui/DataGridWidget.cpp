@@ -15,6 +15,28 @@ bool IsMultiCellText(const QString& text) {
     return text.contains('\t') || text.contains('\r') || text.contains('\n');
 }
 
+namespace {
+
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Ctrl++ (with or without Shift, on the main keys or the keypad) and Ctrl+-.
+std::optional<GridCommand> RowCommand(const QKeyEvent* key) {
+    if (!(key->modifiers() & Qt::ControlModifier) || (key->modifiers() & Qt::AltModifier)) {
+        return std::nullopt;
+    }
+    if (key->key() == Qt::Key_Plus) {
+        return GridCommand::InsertRows;
+    }
+    if (key->key() == Qt::Key_Minus) {
+        return GridCommand::DeleteRows;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 DataGridWidget::DataGridWidget(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new CellDelegate(this));
     verticalHeader()->hide();
@@ -23,7 +45,8 @@ DataGridWidget::DataGridWidget(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);
-    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setToolTip("Y = dependent variable, X, Z independent");
 }
 
@@ -44,7 +67,11 @@ void DataGridWidget::PasteTextAt(const QModelIndex& index, const QString& text) 
     if (IsMultiCellText(text)) {
         emit MultiCellPaste(index.column(), index.row() + 1, text);
     } else if (QTableWidgetItem* cell = item(index.row(), index.column())) {
+        const QString before = cell->text();
         cell->setText(text.trimmed());
+        if (cell->text() != before) {
+            emit CellTextEdited(index.row(), index.column(), before, cell->text());
+        }
     }
 }
 
@@ -80,6 +107,112 @@ void DataGridWidget::CopySelection() {
     }
 }
 
+void DataGridWidget::CancelEdit() {
+    if (auto* editor = qobject_cast<CellEditor*>(indexWidget(currentIndex()))) {
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
+void DataGridWidget::EmptySelectedCells() {
+    QList<QTableWidgetItem*> cells = selectedItems();
+    if (cells.isEmpty() && currentItem()) {
+        cells << currentItem();
+    }
+    for (QTableWidgetItem* cell : cells) {
+        if (cell->column() > 0 && !cell->text().isEmpty()) {
+            cell->setText(QString());
+        }
+    }
+}
+
+std::pair<int, int> DataGridWidget::SelectedRows() const {
+    const int current = std::max(currentRow(), 0);
+    for (const QTableWidgetSelectionRange& range : selectedRanges()) {
+        if (range.topRow() <= current && current <= range.bottomRow()) {
+            return {range.topRow(), range.rowCount()};
+        }
+    }
+    return {current, 1};
+}
+
+void DataGridWidget::Move(GridMove move) {
+    const QModelIndex from = currentIndex();
+    if (!from.isValid()) {
+        return;
+    }
+    const int lastColumn = columnCount() - 1;
+    int row = from.row();
+    int column = std::max(from.column(), 1);
+    switch (move) {
+    case GridMove::Up:
+        row = std::max(row - 1, 0);
+        break;
+    case GridMove::Down:
+        row = std::min(row + 1, rowCount() - 1);
+        break;
+    case GridMove::Left:
+        column = std::max(column - 1, 1);
+        break;
+    case GridMove::Right:
+        column = std::min(column + 1, lastColumn);
+        break;
+    case GridMove::Next:
+    case GridMove::Previous: {
+        const QModelIndex to =
+            moveCursor(move == GridMove::Next ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (to.isValid()) {
+            row = to.row();
+            column = to.column();
+        }
+        break;
+    }
+    }
+    setCurrentCell(row, column);
+}
+
+std::optional<GridMove> DataGridWidget::EditorMove(const QKeyEvent* key, bool openedByTyping) {
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (modifiers != Qt::NoModifier) {
+        return std::nullopt;
+    }
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return shift ? GridMove::Up : GridMove::Down;
+    case Qt::Key_Tab:
+        return shift ? GridMove::Previous : GridMove::Next;
+    case Qt::Key_Backtab:
+        return GridMove::Previous;
+    case Qt::Key_Up:
+        return shift ? std::nullopt : std::optional(GridMove::Up);
+    case Qt::Key_Down:
+        return shift ? std::nullopt : std::optional(GridMove::Down);
+    case Qt::Key_Left:
+        return openedByTyping && !shift ? std::optional(GridMove::Left) : std::nullopt;
+    case Qt::Key_Right:
+        return openedByTyping && !shift ? std::optional(GridMove::Right) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool DataGridWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    editByTyping_ = trigger == AnyKeyPressed;
+    if (!QTableWidget::edit(index, trigger, event)) {
+        return false;
+    }
+    // Editing in place starts with the whole text kept and the cursor at its end.
+    if (!editByTyping_) {
+        if (auto* editor = qobject_cast<CellEditor*>(indexWidget(index))) {
+            editor->deselect();
+            editor->end(false);
+        }
+    }
+    return true;
+}
+
 void DataGridWidget::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         PasteClipboard();
@@ -89,7 +222,55 @@ void DataGridWidget::keyPressEvent(QKeyEvent* event) {
         CopySelection();
         return;
     }
+    if (event->matches(QKeySequence::Cut)) {
+        emit CommandRequested(GridCommand::Cut);
+        return;
+    }
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        emit CommandRequested(GridCommand::Delete);
+        return;
+    }
+    if (const std::optional<GridCommand> rows = RowCommand(event)) {
+        emit CommandRequested(*rows);
+        return;
+    }
+    if (IsEnter(event->key()) && state() != EditingState) {
+        const Qt::KeyboardModifiers others =
+            event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (others == Qt::NoModifier) {
+            Move(event->modifiers() & Qt::ShiftModifier ? GridMove::Up : GridMove::Down);
+            return;
+        }
+    }
     QTableWidget::keyPressEvent(event);
+}
+
+QMenu* DataGridWidget::CreateContextMenu() {
+    auto* menu = new QMenu(this);
+    auto add = [this, menu](const QString& text, const QKeySequence& key, auto handler) {
+        QAction* action = menu->addAction(text);
+        action->setShortcut(key);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    add("Cu&t", QKeySequence::Cut, [this] { emit CommandRequested(GridCommand::Cut); });
+    add("&Copy", QKeySequence::Copy, [this] { CopySelection(); });
+    QAction* paste = add("&Paste", QKeySequence::Paste, [this] { PasteClipboard(); });
+    paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    add("&Delete", QKeySequence::Delete, [this] { emit CommandRequested(GridCommand::Delete); });
+    menu->addSeparator();
+    add("&Insert rows", QKeySequence(Qt::CTRL | Qt::Key_Plus),
+        [this] { emit CommandRequested(GridCommand::InsertRows); });
+    add("Delete &rows", QKeySequence(Qt::CTRL | Qt::Key_Minus),
+        [this] { emit CommandRequested(GridCommand::DeleteRows); });
+    return menu;
+}
+
+void DataGridWidget::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu();
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 QModelIndex DataGridWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
@@ -116,8 +297,9 @@ QModelIndex DataGridWidget::moveCursor(CursorAction action, Qt::KeyboardModifier
     }
 }
 
-CellEditor::CellEditor(DataGridWidget* grid, const QModelIndex& index, QWidget* parent)
-    : QLineEdit(parent), grid_(grid), index_(index) {
+CellEditor::CellEditor(DataGridWidget* grid, const QModelIndex& index, bool openedByTyping,
+                       QWidget* parent)
+    : QLineEdit(parent), grid_(grid), index_(index), openedByTyping_(openedByTyping) {
     setFrame(false);
 }
 
@@ -179,7 +361,32 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (index.column() == 0) {
         return nullptr;
     }
-    return new CellEditor(grid_, index, parent);
+    return new CellEditor(grid_, index, grid_->EditingByTyping(), parent);
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    const QString before = index.data(Qt::EditRole).toString();
+    QStyledItemDelegate::setModelData(editor, model, index);
+    const QString after = index.data(Qt::EditRole).toString();
+    if (after != before) {
+        emit grid_->CellTextEdited(index.row(), index.column(), before, after);
+    }
+}
+
+bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<CellEditor*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const std::optional<GridMove> move =
+                DataGridWidget::EditorMove(key, editor->OpenedByTyping())) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            grid_->Move(*move);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 } // namespace brekka

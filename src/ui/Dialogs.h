@@ -25,6 +25,9 @@ public:
     // The chosen file name, or nothing when the user cancelled.
     virtual std::optional<std::string> OpenFile(const FileDialogSpec& spec) = 0;
     virtual std::optional<std::string> SaveFile(const FileDialogSpec& spec) = 0;
+    // A Yes/No question whose answer on Enter is No: for questions whose Yes
+    // keeps or removes data the user may not see.
+    virtual bool AskNoYes(const std::string& question) { return AskYesNo(question); }
 };
 
 } // namespace brekka

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -44,6 +45,9 @@ void TFinishForm::FinishButtonClick() {
 
 void TFinishForm::showEvent(QShowEvent* event) {
     TBaseForm::showEvent(event);
+    if (!event->spontaneous()) {
+        PlaceBesideMainWindow(this);
+    }
     FormShow();
 }
 

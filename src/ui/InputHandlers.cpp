@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers of the input page.
 #include <QHeaderView>
+#include <algorithm>
 #include <filesystem>
 
 #include "ui/BrekkaForm.h"
@@ -42,6 +43,17 @@ void TBrekkaForm::TextsToGrid(const GridTexts& texts, int rows) {
             grid->setItem(r - 1, c, new QTableWidgetItem(QString::fromStdString(texts.Get(r, c))));
         }
     }
+    FitGridWidth();
+}
+
+void TBrekkaForm::FitGridWidth() {
+    DataGridWidget* grid = InputTabSheet->StringGrid1;
+    // Five or more digits would be cut short; 45 holds up to four.
+    const int widest = grid->fontMetrics().horizontalAdvance(QString::number(grid->rowCount()));
+    const int serial = std::max(45, widest + 16);
+    grid->setColumnWidth(0, serial);
+    const int values = grid->columnCount() - 1;
+    grid->setFixedWidth(values * 75 + serial + (grid->rowCount() > 12 ? 30 : 10));
 }
 
 void TBrekkaForm::SetGridShape() {
@@ -56,11 +68,10 @@ void TBrekkaForm::SetGridShape() {
     }
     grid->setHorizontalHeaderLabels(headers);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid->setColumnWidth(0, 45);
     for (int c = 1; c <= nrOfVar + 1; ++c) {
         grid->setColumnWidth(c, 75);
     }
-    grid->setFixedWidth((nrOfVar + 1) * 75 + (data_.NrOfData > 12 ? 75 : 55));
+    FitGridWidth();
     for (int r = 0; r < grid->rowCount(); ++r) {
         if (!grid->item(r, 0)) {
             grid->setItem(r, 0, SerialItem(r + 1));
@@ -132,19 +143,23 @@ void TBrekkaForm::InputTabSheetShow() {
 }
 
 void TBrekkaForm::StringGrid1SetEditText(int column, int row, const QString& text) {
-    if (IsMultiCellText(text)) {
-        if (!HandlePasteMultiCell(column, row, text)) {
-            Pasting = false;
-            Message(kPasteFailed);
-            PageControl1->setCurrentWidget(InputTabSheet);
-            return;
+    if (!IsMultiCellText(text)) {
+        DataLoaded = true;
+        return;
+    }
+    bool pasted = false;
+    RecordInputChange("Paste", [&] {
+        pasted = HandlePasteMultiCell(column, row, text);
+        if (pasted) {
+            NrOfDataEditExit();
+            DataLoaded = true;
         }
-    }
-    if (Pasting) {
-        NrOfDataEditExit();
         Pasting = false;
+    });
+    if (!pasted) {
+        Message(kPasteFailed);
+        PageControl1->setCurrentWidget(InputTabSheet);
     }
-    DataLoaded = true;
 }
 
 bool TBrekkaForm::HandlePasteMultiCell(int column, int row, const QString& text) {
@@ -156,10 +171,18 @@ bool TBrekkaForm::HandlePasteMultiCell(int column, int row, const QString& text)
         return false;
     }
     int nrOfData = pasted.NrOfData;
+    // Yes would leave earlier rows below the pasted ones, one data set of both:
+    // Enter answers No, and the question says what Yes keeps.
     if (nrOfData < PreviousNrOfData &&
-        dialogs_.AskYesNo("The number of data is less than the original number. Do you want "
-                          "to maintain the original number?")) {
+        dialogs_.AskNoYes("The number of data is less than the original number. Do you want "
+                          "to maintain the original number?\nYes keeps rows " +
+                          std::to_string(nrOfData + 1) + " to " + std::to_string(PreviousNrOfData) +
+                          " of the earlier data below the pasted rows.")) {
         nrOfData = PreviousNrOfData;
+    }
+    if (!pasted.Header.empty() && InputTabSheet->Title2Edit->text().trimmed().isEmpty()) {
+        InputTabSheet->Title2Edit->setText(
+            QString::fromStdString(HeaderTitles(pasted.Header, column, texts.Columns)));
     }
     TextsToGrid(texts, nrOfData);
     InputTabSheet->NrOfDataEdit->setText(QString::number(nrOfData));
@@ -213,39 +236,75 @@ void TBrekkaForm::NrOfDataEditExit() {
         return;
     }
     if (wanted > PreviousNrOfData) {
-        const GridTexts texts = GridToTexts();
-        GridValues values;
-        const int oldNumber = PreviousNrOfData;
-        if (!ConvertAllRows(texts, oldNumber, data_.NrOfVar, data_, settings_, true, values)) {
-            Message(NotANumberMessage(values.BadRow, values.BadColumn));
-            edit->setText(QString::number(oldNumber));
-            return;
-        }
-        Message(" Add data in the last cells at the end of the column");
-        data_.YData = values.Y;
-        data_.XData = values.X;
-        data_.ZData = values.Z;
-        data_.Resize(wanted);
-        RowsWithValues = oldNumber;
-        FillGrid();
-        if (DataLoaded) {
-            // Cells the user emptied mark rows to be left out; they stay empty.
-            const QSignalBlocker blocker(InputTabSheet->StringGrid1);
-            for (int r = 1; r <= oldNumber; ++r) {
-                for (int c = 1; c <= texts.Columns; ++c) {
-                    if (texts.Get(r, c).empty()) {
-                        InputTabSheet->StringGrid1->item(r - 1, c)->setText(QString());
-                    }
-                }
-            }
-        }
+        RecordInputChange("More rows", [&] { AddRowsAtEnd(wanted); });
     } else if (wanted < PreviousNrOfData) {
-        Message(" To remove data make the relevant data cells empty");
-        edit->setText(QString::number(PreviousNrOfData));
+        RemoveRowsAtEnd(wanted);
     }
 }
 
+void TBrekkaForm::AddRowsAtEnd(int wanted) {
+    QLineEdit* edit = InputTabSheet->NrOfDataEdit;
+    const GridTexts texts = GridToTexts();
+    GridValues values;
+    const int oldNumber = PreviousNrOfData;
+    if (!ConvertAllRows(texts, oldNumber, data_.NrOfVar, data_, settings_, true, values)) {
+        Message(NotANumberMessage(values.BadRow, values.BadColumn));
+        edit->setText(QString::number(oldNumber));
+        return;
+    }
+    Message(" Add data in the last cells at the end of the column");
+    data_.YData = values.Y;
+    data_.XData = values.X;
+    data_.ZData = values.Z;
+    data_.Resize(wanted);
+    RowsWithValues = oldNumber;
+    FillGrid();
+    if (DataLoaded) {
+        // Cells the user emptied mark rows to be left out; they stay empty.
+        const QSignalBlocker blocker(InputTabSheet->StringGrid1);
+        for (int r = 1; r <= oldNumber; ++r) {
+            for (int c = 1; c <= texts.Columns; ++c) {
+                if (texts.Get(r, c).empty()) {
+                    InputTabSheet->StringGrid1->item(r - 1, c)->setText(QString());
+                }
+            }
+        }
+    }
+}
+
+void TBrekkaForm::RemoveRowsAtEnd(int wanted) {
+    const int before = PreviousNrOfData;
+    const GridTexts texts = GridToTexts();
+    int withValues = 0;
+    for (int r = wanted + 1; r <= before; ++r) {
+        bool holds = false;
+        for (int c = 1; c <= texts.Columns; ++c) {
+            holds = holds || texts.Get(r, c).find_first_not_of(" ") != std::string::npos;
+        }
+        withValues += holds ? 1 : 0;
+    }
+    const int removed = before - wanted;
+    const std::string question =
+        "Lowering the number of data from " + std::to_string(before) + " to " +
+        std::to_string(wanted) + " removes the last " +
+        (removed == 1 ? "row (row " + std::to_string(before) + ")"
+                      : std::to_string(removed) + " rows (rows " + std::to_string(wanted + 1) +
+                            " to " + std::to_string(before) + ")") +
+        "; " + std::to_string(withValues) + (withValues == 1 ? " of them holds" : " of them hold") +
+        " values. Do you want to remove them?";
+    if (dialogs_.AskNoYes(question)) {
+        RecordInputChange("Fewer rows", [&] { DeleteGridRows(wanted, removed); });
+        return;
+    }
+    Message(" To remove data make the relevant data cells empty");
+    InputTabSheet->NrOfDataEdit->setText(QString::number(before));
+}
+
 void TBrekkaForm::NrOfVarComboBoxChange() {
+    RecordInputChange("Number of variables", [this] { ShowNrOfVar(); });
+}
+
+void TBrekkaForm::ShowNrOfVar() {
     InputTab* input = InputTabSheet;
     const int nrOfVar = input->NrOfVarComboBox->currentIndex() == 1 ? 2 : 1;
     // The texts in the grid, typed or pasted, are kept; only a new Z column comes
@@ -309,8 +368,10 @@ void TBrekkaForm::ClearButtonClick() {
     if (!dialogs_.AskYesNo("The data will be cleared, are you sure?")) {
         return;
     }
-    FormCreate();
-    InputTabSheetShow();
+    RecordInputChange("Clear data", [this] {
+        FormCreate();
+        InputTabSheetShow();
+    });
     // The grid is reset behind the intro page, which is in front again: its
     // status line and menu state hold, not those of the input page.
     PageChanged(PageControl1->currentIndex());
@@ -353,10 +414,120 @@ void TBrekkaForm::OpenInputFile(const std::string& fileName) {
     RowsWithValues = data_.NrOfData;
     DataLoaded = true;
     FillGrid();
+    // The steps to undo were made on other rows than the file's.
+    UndoStack->clear();
     GraphKind = 0;
     // Opened from another page (Ctrl+I), the data are shown where they can be seen.
     PageControl1->setCurrentWidget(InputTabSheet);
     InputTabSheetShow();
+}
+
+void TBrekkaForm::StringGrid1Command(GridCommand command) {
+    DataGridWidget* grid = InputTabSheet->StringGrid1;
+    const auto [first, count] = grid->SelectedRows();
+    switch (command) {
+    case GridCommand::Cut:
+        grid->CopySelection();
+        RecordInputChange("Cut", [grid] { grid->EmptySelectedCells(); });
+        break;
+    case GridCommand::Delete:
+        RecordInputChange("Delete", [grid] { grid->EmptySelectedCells(); });
+        break;
+    case GridCommand::InsertRows:
+        RecordInputChange("Insert rows", [&] { InsertGridRows(first, count); });
+        break;
+    case GridCommand::DeleteRows:
+        if (count >= grid->rowCount()) {
+            Message(" At least one row of data must remain");
+            return;
+        }
+        RecordInputChange("Delete rows", [&] { DeleteGridRows(first, count); });
+        if (grid->rowCount() < 10) {
+            Message(" The minimum number of data is 10");
+        }
+        break;
+    }
+}
+
+void TBrekkaForm::InsertGridRows(int first, int count) {
+    GridTexts texts = GridToTexts();
+    const int rows = InputTabSheet->StringGrid1->rowCount();
+    texts.Rows.resize(static_cast<size_t>(rows));
+    texts.Rows.insert(texts.Rows.begin() + first, static_cast<size_t>(count),
+                      std::vector<std::string>(static_cast<size_t>(texts.Columns)));
+    ShowGridRows(texts, rows + count, first);
+}
+
+void TBrekkaForm::DeleteGridRows(int first, int count) {
+    GridTexts texts = GridToTexts();
+    const int rows = InputTabSheet->StringGrid1->rowCount();
+    texts.Rows.resize(static_cast<size_t>(rows));
+    texts.Rows.erase(texts.Rows.begin() + first, texts.Rows.begin() + first + count);
+    ShowGridRows(texts, rows - count, std::min(first, rows - count - 1));
+}
+
+void TBrekkaForm::ShowGridRows(const GridTexts& texts, int rows, int currentRow) {
+    data_.NrOfData = rows;
+    data_.Resize(rows);
+    SetGridShape();
+    TextsToGrid(texts, rows);
+    InputTabSheet->NrOfDataEdit->setText(QString::number(rows));
+    PreviousNrOfData = rows;
+    RowsWithValues = rows;
+    DataLoaded = true;
+    DataGridWidget* grid = InputTabSheet->StringGrid1;
+    grid->clearSelection();
+    grid->setCurrentCell(std::max(currentRow, 0), std::max(grid->currentColumn(), 1));
+}
+
+InputSnapshot TBrekkaForm::TakeInputSnapshot() const {
+    const InputTab* input = InputTabSheet;
+    InputSnapshot snapshot;
+    snapshot.Texts = GridToTexts();
+    snapshot.Rows = input->StringGrid1->rowCount();
+    snapshot.NrOfVar = input->StringGrid1->columnCount() == 4 ? 2 : 1;
+    snapshot.Title1 = input->Title1Edit->text();
+    snapshot.Title2 = input->Title2Edit->text();
+    snapshot.DataLoaded = DataLoaded;
+    return snapshot;
+}
+
+void TBrekkaForm::RestoreInputSnapshot(const InputSnapshot& snapshot) {
+    InputTab* input = InputTabSheet;
+    DataGridWidget* grid = input->StringGrid1;
+    grid->CancelEdit();
+    const int row = grid->currentRow();
+    data_.NrOfVar = snapshot.NrOfVar;
+    data_.NrOfData = snapshot.Rows;
+    data_.Resize(snapshot.Rows);
+    input->NrOfVarComboBox->setCurrentIndex(snapshot.NrOfVar - 1);
+    SetGridShape();
+    TextsToGrid(snapshot.Texts, snapshot.Rows);
+    input->NrOfDataEdit->setText(QString::number(snapshot.Rows));
+    input->Title1Edit->setText(snapshot.Title1);
+    input->Title2Edit->setText(snapshot.Title2);
+    PreviousNrOfData = snapshot.Rows;
+    RowsWithValues = snapshot.Rows;
+    DataLoaded = snapshot.DataLoaded;
+    grid->clearSelection();
+    grid->setCurrentCell(std::clamp(row, 0, snapshot.Rows - 1), std::max(grid->currentColumn(), 1));
+}
+
+void TBrekkaForm::RecordInputChange(const QString& what, const std::function<void()>& change) {
+    if (recording_) { // a change within a change is part of it
+        change();
+        return;
+    }
+    recording_ = true;
+    InputSnapshot before = TakeInputSnapshot();
+    change();
+    InputSnapshot after = TakeInputSnapshot();
+    recording_ = false;
+    if (!(before == after)) {
+        UndoStack->push(new SnapshotCommand(
+            what, std::move(before), std::move(after),
+            [this](const InputSnapshot& snapshot) { RestoreInputSnapshot(snapshot); }));
+    }
 }
 
 } // namespace brekka

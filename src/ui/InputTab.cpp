@@ -88,8 +88,10 @@ InputTab::InputTab(QWidget* parent) : QWidget(parent) {
     }
     buttons->addStretch();
 
+    // Fixed settings the user cannot change: hidden, not shown as missing features.
     for (QComboBox* box : {WeightComboBox, PrefComboBox, ExclComboBox}) {
         box->setFixedWidth(300);
+        box->hide();
     }
     auto* side = new QVBoxLayout;
     side->addWidget(WeightComboBox, 0, Qt::AlignLeft);

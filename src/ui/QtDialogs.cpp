@@ -19,6 +19,12 @@ bool QtDialogs::AskYesNo(const std::string& question) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtDialogs::AskNoYes(const std::string& question) {
+    return QMessageBox::question(
+               parent_, QApplication::applicationName(), QString::fromStdString(question),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogSpec& spec) {
     return Run(spec, false);
 }

@@ -13,6 +13,7 @@ public:
     void SetParent(QWidget* parent) { parent_ = parent; }
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
+    bool AskNoYes(const std::string& question) override;
     std::optional<std::string> OpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> SaveFile(const FileDialogSpec& spec) override;
 

@@ -61,7 +61,8 @@ void TBrekkaForm::InputSaveActionExecute() {
     GridValues values;
     if (!ConvertCompleteRows(GridToTexts(), input->StringGrid1->rowCount(), nrOfVar, data_,
                              settings_, values)) {
-        Message("Not all data values in the inputfile are real, do not use letters or blanks.");
+        const std::string text = GridToTexts().Get(values.BadRow, values.BadColumn);
+        Message(GridNotRealMessage(values.BadRow, values.BadColumn, text));
         return;
     }
     if (values.Y.size() < static_cast<size_t>(kFewestDataRows)) {
@@ -79,9 +80,13 @@ void TBrekkaForm::InputSaveActionExecute() {
     data_.SerialNr.clear();
     data_.Resize(static_cast<int>(values.Y.size()));
     if (values.NrLeftOut > 0) {
-        DataLoaded = true;
-        RowsWithValues = data_.NrOfData;
-        FillGrid();
+        // One step to undo: the rows come back, and what was typed before stays
+        // on the rows it was typed on.
+        RecordInputChange("Incomplete rows left out", [this] {
+            DataLoaded = true;
+            RowsWithValues = data_.NrOfData;
+            FillGrid();
+        });
     }
     OutputTabSheet->AnovaButton->setText("Anova table");
     input->NrOfDataEdit->setText(QString::number(data_.NrOfData));
@@ -172,7 +177,11 @@ void TBrekkaForm::RunCalculation() {
             Pause(500);
         }
     };
-    const CalculationStatus status = calculation_->Run(true, progress);
+    CalculationStatus status;
+    {
+        const KeepDecimalSeparator keep(settings_);
+        status = calculation_->Run(true, progress);
+    }
     runSucceeded_ =
         status == CalculationStatus::Completed || status == CalculationStatus::TableFailed;
     if (!runSucceeded_) {

@@ -2,8 +2,10 @@
 #include "ui/TextWindows.h"
 
 #include <QFontDatabase>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "ui/BaseForm.h"
 #include "ui/HelpTexts.h"
 
 namespace brekka {
@@ -26,6 +28,15 @@ TTextWindow::TTextWindow(const QString& caption, const QStringList& lines, QSize
     Memo = MakeMemo(this, lines);
     layout->addWidget(Memo);
     resize(size);
+    wanted_ = size;
+}
+
+void TTextWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        resize(wanted_);
+        PlaceBesideMainWindow(this);
+    }
 }
 
 TSymbolsForm::TSymbolsForm(QWidget* parent)

@@ -14,6 +14,12 @@ public:
     TTextWindow(const QString& caption, const QStringList& lines, QSize size,
                 QWidget* parent = nullptr);
     QPlainTextEdit* Memo;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QSize wanted_; // the size it opens with where the screen has room
 };
 
 class TSymbolsForm : public TTextWindow {

@@ -181,5 +181,78 @@ TEST(ResultFile, ShortReportIsRemovedOnlyWhenACalculationWroteIt) {
                   "again to create it.");
 }
 
+TEST(PastedHeader, ALineOfNamesIsAHeaderALineWithANumberIsNot) {
+    EXPECT_TRUE(IsHeaderLine("yield (t/ha)\tdepth (cm)"));
+    EXPECT_TRUE(IsHeaderLine("CO2\tdepth, cm")); // digits inside names
+    EXPECT_TRUE(IsHeaderLine("Y\t\tZ"));         // a column without name
+    EXPECT_FALSE(IsHeaderLine("yield\t1,5"));    // one number makes it data
+    EXPECT_FALSE(IsHeaderLine("-2.5E3\tx"));
+    EXPECT_FALSE(IsHeaderLine("1 234,5\t7"));
+    EXPECT_FALSE(IsHeaderLine("\t")); // nothing at all
+    EXPECT_FALSE(IsHeaderLine(""));
+}
+
+TEST(PastedHeader, DoesNotBecomeARowAndIsNotCounted) {
+    GridTexts grid;
+    grid.Columns = 2;
+    const PasteResult result =
+        PasteText(grid, 1, 1, "yield (t/ha)\tdepth, cm\r\n4.5\t100\r\n3\t120\r\n", '.');
+    ASSERT_TRUE(result.Accepted); // the comma of the name is not read as a number
+    EXPECT_EQ(result.NrOfData, 2);
+    EXPECT_EQ(grid.Get(1, 1), "4.5");
+    EXPECT_EQ(grid.Get(2, 2), "120");
+    ASSERT_EQ(result.Header.size(), 2u);
+    EXPECT_EQ(result.Header[1], "depth, cm");
+    // Pasted from row 3 on, the rows above stay and count.
+    GridTexts lower;
+    lower.Columns = 2;
+    EXPECT_EQ(PasteText(lower, 1, 3, "a\tb\n1\t2\n", '.').NrOfData, 3);
+    EXPECT_EQ(lower.Get(3, 2), "2");
+    // Names alone are nothing to paste.
+    GridTexts empty;
+    empty.Columns = 2;
+    EXPECT_FALSE(PasteText(empty, 1, 1, "yield\tdepth\n", '.').Accepted);
+    // Without a header the result names none.
+    EXPECT_TRUE(PasteText(empty, 1, 1, "1\t2\n", '.').Header.empty());
+}
+
+TEST(PastedHeader, TitlesInTheColumnReadersForm) {
+    EXPECT_EQ(HeaderTitles({"yield (t/ha)", "depth (cm)"}, 1, 2), "Y: yield (t/ha); X: depth (cm)");
+    // From the X column on; names past the grid's columns are left out.
+    EXPECT_EQ(HeaderTitles({"depth", "salinity", "extra"}, 2, 3), "X: depth; Z: salinity");
+    EXPECT_EQ(HeaderTitles({"depth", "salinity"}, 2, 2), "X: depth");
+    EXPECT_EQ(HeaderTitles({"", "  two   words "}, 1, 2), "Y: column 1; X: two words");
+    // A long name is cut at 40 bytes, not inside a character of two bytes.
+    const std::string longName = std::string(39, 'a') + "\xC3\xA9" + "b";
+    EXPECT_EQ(HeaderTitles({longName}, 1, 2), "Y: " + std::string(39, 'a'));
+}
+
+TEST(GridMessages, NameTheGridTheCellAndItsText) {
+    EXPECT_EQ(GridNotRealMessage(7, 2, "12a"),
+              "Not all data values in the grid are real, do not use letters or blanks: the "
+              "value \"12a\" in column X of row 7 is not a number.");
+    EXPECT_EQ(GridNotRealMessage(1, 3, "").substr(72),
+              "the value \"\" in column Z of row 1 is not a number.");
+}
+
+TEST(GridRows, APointTypedUnderACommaIsReadWithoutChangingTheSeparator) {
+    RecordingMessageSink sink;
+    TDMBrekka data(sink);
+    RunSettings settings;
+    settings.DecimalSeparator = ',';
+    GridTexts grid;
+    grid.Columns = 2;
+    grid.At(1, 1) = "1.5";
+    grid.At(1, 2) = "2,25";
+    grid.At(2, 1) = "3,5";
+    grid.At(2, 2) = "4";
+    GridValues values;
+    ASSERT_TRUE(ConvertAllRows(grid, 2, 1, data, settings, false, values));
+    EXPECT_EQ(values.Y[0], 1.5);
+    EXPECT_EQ(values.X[0], 2.25);
+    EXPECT_EQ(values.Y[1], 3.5); // the comma still reads after the point
+    EXPECT_EQ(settings.DecimalSeparator, ',');
+}
+
 } // namespace
 } // namespace brekka

@@ -53,6 +53,7 @@ private slots:
         QCOMPARE(exitWith("9"), std::string(" The minimum number of data is 10"));
         QCOMPARE(exitWith("abc"), std::string("The number of data is not a valid integer"));
         QCOMPARE(exitWith(""), std::string());
+        w.dialogs.answers = {false}; // not to remove the last rows
         QCOMPARE(exitWith("12"), std::string(" To remove data make the relevant data cells empty"));
         QCOMPARE(w.Rows(), 15);
         // A fresh grid shows zeros in every new row.
@@ -119,8 +120,8 @@ private slots:
         Window w(',');
         w.Paste(1, 1, "1,5\t2\n1.5\t3\n");
         QCOMPARE(w.data.YData[0], 1.5);
-        QCOMPARE(w.data.YData[1], 1.5); // the point switched the separator
-        QCOMPARE(w.settings.DecimalSeparator, '.');
+        QCOMPARE(w.data.YData[1], 1.5);             // a point is read too
+        QCOMPARE(w.settings.DecimalSeparator, ','); // and the grid keeps the comma
     }
 
     void pasteThroughTheCellEditorAndTheEditMenu() {

@@ -155,8 +155,8 @@ private slots:
         w.dialogs.files = {dir.File("bad.inp").string()};
         w.form->InputSaveActionExecute();
         QCOMPARE(w.dialogs.messages.back(),
-                 std::string("Not all data values in the inputfile are real, do not use "
-                             "letters or blanks."));
+                 std::string("Not all data values in the grid are real, do not use letters or "
+                             "blanks: the value \"1,5\" in column Y of row 2 is not a number."));
         QCOMPARE(w.data.YData[0], 4.36);
         QCOMPARE(w.data.NrOfData, 40);
         QVERIFY(!fs::exists(dir.File("bad.inp")));

@@ -79,8 +79,8 @@ private slots:
         grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
         // The serial column is not part of the copied text.
         QCOMPARE(grid->SelectionText(), QString("2.5\t30\n-1\t1e3\n"));
-        // The current cell's editor is open, as after a click: the selection is copied.
-        QVERIFY(qobject_cast<brekka::CellEditor*>(QApplication::focusWidget()));
+        // The current cell is selected, not open for editing: the selection is copied.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
         QApplication::clipboard()->clear();
         w.form->EditCopy1->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString("2.5\t30\n-1\t1e3\n"));
