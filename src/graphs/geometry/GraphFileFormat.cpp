@@ -11,7 +11,7 @@ namespace brekka {
 namespace {
 
 constexpr std::array<GraphFormatInfo, 4> kFormats{{
-    {GraphFileFormat::Bmp, "bmp", "Bitmap", true},
+    {GraphFileFormat::Bmp, "bmp", "Image files", true},
     {GraphFileFormat::Png, "png", "PNG picture", true},
     {GraphFileFormat::Svg, "svg", "SVG drawing", false},
     {GraphFileFormat::Pdf, "pdf", "PDF document", false},

@@ -63,6 +63,27 @@ std::string ProposedGraphFileName(const std::string& reportName, int graphKind,
     return path.string();
 }
 
+std::string GraphSaveFilter(GraphFileFormat first) {
+    std::string filter;
+    const auto add = [&filter](const GraphFormatInfo& info) {
+        if (!filter.empty()) {
+            filter += '|';
+        }
+        filter += info.description;
+        filter += " (*.";
+        filter += info.name;
+        filter += ")|*.";
+        filter += info.name;
+    };
+    add(FormatInfo(first));
+    for (const GraphFormatInfo& info : GraphFormats()) {
+        if (info.format != first) {
+            add(info);
+        }
+    }
+    return filter;
+}
+
 ColumnNames ColumnNamesFromTitle(const std::string& title2) {
     ColumnNames names;
     const char* const order[] = {"Y: ", "X: ", "Z: "};

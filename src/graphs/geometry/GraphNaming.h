@@ -16,6 +16,10 @@ std::string GraphKindName(int graphKind);
 std::string ProposedGraphFileName(const std::string& reportName, int graphKind,
                                   GraphFileFormat format);
 
+// The save dialog's filter of every format, `first` first:
+// "PNG picture (*.png)|*.png|Image files (*.bmp)|*.bmp|...".
+std::string GraphSaveFilter(GraphFileFormat first);
+
 // The names of the columns the data came from, as the column reader writes them
 // into the second title ("Y: yield; X: depth; Z: salinity"); empty for a column
 // without a name in the header ("column 2") and for any other title.

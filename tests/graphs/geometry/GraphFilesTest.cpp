@@ -93,6 +93,15 @@ TEST(GraphNaming, ProposedNameBesideTheReport) {
     EXPECT_EQ(GraphKindName(4), "y-z");
 }
 
+TEST(GraphNaming, SaveFilterOffersEveryFormatTheLastUsedFirst) {
+    EXPECT_EQ(GraphSaveFilter(GraphFileFormat::Bmp),
+              "Image files (*.bmp)|*.bmp|PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|"
+              "PDF document (*.pdf)|*.pdf");
+    EXPECT_EQ(GraphSaveFilter(GraphFileFormat::Svg),
+              "SVG drawing (*.svg)|*.svg|Image files (*.bmp)|*.bmp|PNG picture (*.png)|*.png|"
+              "PDF document (*.pdf)|*.pdf");
+}
+
 TEST(GraphNaming, ColumnNamesFromTheSecondTitle) {
     const ColumnNames three = ColumnNamesFromTitle(" Y: yield; X: depth (cm); Z: salinity ");
     EXPECT_EQ(three.Y, "yield");

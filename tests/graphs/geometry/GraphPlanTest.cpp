@@ -104,8 +104,8 @@ TEST(PlanGraph, CaptionsFollowBeltBlockAndConfidence) {
                                                               "Type 0, no relation detected"}));
     EXPECT_EQ(none.plan->PlotTop, 21);
     // The installed program has no README beside it: the line names the version.
-    EXPECT_TRUE(std::regex_match(none.plan->CaptionLine,
-                                 std::regex(R"(Brekka [0-9]+\.[0-9]+\.[0-9]+)")))
+    EXPECT_TRUE(
+        std::regex_match(none.plan->CaptionLine, std::regex(R"(Brekka [0-9]+\.[0-9]+\.[0-9]+)")))
         << none.plan->CaptionLine;
 }
 
