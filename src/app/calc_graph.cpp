@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "data/GraphReader.h"
+#include "graphs/geometry/GraphFileFormat.h"
 #include "graphs/geometry/GraphPlan.h"
 
 #include "app/graph_image_module.h"
@@ -31,19 +33,6 @@ int BadGraphArguments(const std::string& message) {
     std::cerr << "brekka-calc graph: " << message << "\n";
     PrintGraphUsage(std::cerr);
     return kExitBadInput;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    if (text.size() < end.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < end.size(); ++i) {
-        const char c = text[text.size() - end.size() + i];
-        if (std::tolower(static_cast<unsigned char>(c)) != end[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The JSON writer refuses text that is not valid UTF-8; such titles are Latin-1.
@@ -205,7 +194,8 @@ std::vector<std::filesystem::path> ImageModuleCandidates() {
     return places;
 }
 
-int WriteImage(const GraphPlan& plan, const std::string& image, int argc, char** argv) {
+int WriteImage(const GraphPlan& plan, const std::string& image, const GraphOutput& output, int argc,
+               char** argv) {
     std::string failure;
     for (const std::filesystem::path& place : ImageModuleCandidates()) {
         std::error_code error;
@@ -218,13 +208,13 @@ int WriteImage(const GraphPlan& plan, const std::string& image, int argc, char**
             continue;
         }
         auto write =
-            reinterpret_cast<BrekkaWriteGraphImageFn>(dlsym(module, BREKKA_GRAPH_IMAGE_ENTRY));
+            reinterpret_cast<BrekkaWriteGraphFileFn>(dlsym(module, BREKKA_GRAPH_IMAGE_ENTRY));
         if (!write) {
             failure = place.string() + " is not Brekka's picture writer";
             continue;
         }
         // The module stays loaded: Qt's own exit handlers run from it.
-        return write(&plan, image.c_str(), EndsWith(image, ".bmp"), argc, argv);
+        return write(&plan, image.c_str(), &output, argc, argv);
     }
     std::cerr << "Pictures cannot be drawn: the picture writer " BREKKA_GRAPH_IMAGE_MODULE
                  " could not be loaded"
@@ -233,24 +223,90 @@ int WriteImage(const GraphPlan& plan, const std::string& image, int argc, char**
     return kExitWriteFailed;
 }
 
+// The picture's format, size and resolution from the options and the file's
+// name; a message for the user when they do not fit together.
+std::optional<GraphOutput> PictureOutput(const GraphCommandOptions& o, const std::string& image,
+                                         std::string& message) {
+    GraphOutput output;
+    const std::optional<GraphFileFormat> byName = FormatFromFileName(image);
+    if (!o.format.empty()) {
+        const std::optional<GraphFileFormat> chosen = FormatFromOption(o.format);
+        if (!chosen) {
+            message = "the format must be " + FormatNames() + ", not \"" + o.format + "\"";
+            return std::nullopt;
+        }
+        if (byName && *byName != *chosen) {
+            message = "the picture \"" + image + "\" is named as " + FormatInfo(*byName).name +
+                      " but --format is " + FormatInfo(*chosen).name;
+            return std::nullopt;
+        }
+        output.format = *chosen;
+    } else if (byName) {
+        output.format = *byName;
+    } else {
+        message = "the picture's name must end in .bmp, .png, .svg or .pdf (or give --format), "
+                  "not \"" +
+                  image + "\"";
+        return std::nullopt;
+    }
+    if (!o.size.empty()) {
+        if (!FormatInfo(output.format).raster) {
+            message = "--size is for bmp and png; the size of an svg or pdf picture follows --dpi";
+            return std::nullopt;
+        }
+        const std::optional<std::pair<int, int>> size = ParseGraphSize(o.size);
+        if (!size) {
+            message = "--size must be WIDTHxHEIGHT in pixels, each from " +
+                      std::to_string(kSmallestGraphSide) + " to " +
+                      std::to_string(kLargestGraphSide) + ", not \"" + o.size + "\"";
+            return std::nullopt;
+        }
+        output.width = size->first;
+        output.height = size->second;
+    }
+    if (!o.dpi.empty()) {
+        const std::optional<int> dpi = ParseDpi(o.dpi);
+        if (!dpi) {
+            message = "--dpi must be a whole number from " + std::to_string(kLowestDpi) + " to " +
+                      std::to_string(kHighestDpi) + ", not \"" + o.dpi + "\"";
+            return std::nullopt;
+        }
+        output.dpi = *dpi;
+    }
+    return output;
+}
+
 } // namespace
 
 void PrintGraphUsage(std::ostream& out) {
-    out << "Usage: brekka-calc graph [--kind KIND] [--bw] [--no-belt] [--no-block] REPORT.out "
-           "IMAGE\n"
-           "       brekka-calc graph --geometry [--kind KIND] [--no-belt] [--no-block] "
-           "REPORT.out\n"
+    out << "Usage: brekka-calc graph [--kind KIND] [--bw] [--no-belt] [--no-block]\n"
+           "                         [--format FORMAT] [--size WxH] [--dpi N]\n"
+           "                         [--x-title TEXT] [--y-title TEXT] REPORT.out IMAGE\n"
+           "       brekka-calc graph --geometry [--kind KIND] [--no-belt] [--no-block]\n"
+           "                         [--x-title TEXT] [--y-title TEXT] REPORT.out\n"
            "\n"
-           "Draws the graph of a Brekka report as the graphics tab shows it, into IMAGE\n"
-           "(a 623 x 465 picture: a 24-bit bitmap when IMAGE ends in .bmp, a PNG when it\n"
-           "ends in .png), or prints its geometry as one JSON object.\n"
+           "Draws the graph of a Brekka report as the graphics tab shows it into the\n"
+           "picture IMAGE, or prints its geometry as one JSON object. The picture is a\n"
+           "623 x 465 24-bit bitmap unless the options or IMAGE's extension (.bmp, .png,\n"
+           ".svg, .pdf) say otherwise.\n"
            "\n"
-           "  --kind KIND  regression (default), residual, calc-obs, y-z or x-z; a\n"
-           "               one-variable report has regression and calc-obs\n"
-           "  --bw         black and white instead of colour\n"
-           "  --no-belt    without the confidence belt\n"
-           "  --no-block   without the confidence block of the breakpoint\n"
-           "  --geometry   print the geometry as JSON instead of drawing\n"
+           "  --kind KIND      regression (default), residual, calc-obs, y-z or x-z; a\n"
+           "                   one-variable report has regression and calc-obs\n"
+           "  --bw             black and white instead of colour\n"
+           "  --no-belt        without the confidence belt\n"
+           "  --no-block       without the confidence block of the breakpoint\n"
+           "  --format FORMAT  bmp, png, svg or pdf (default: by IMAGE's extension);\n"
+           "                   svg and pdf hold lines as vectors and texts as text\n"
+           "  --size WxH       pixels of a bmp or png picture (default 623x465); the\n"
+           "                   drawing grows with it, lines and texts alike\n"
+           "  --dpi N          dots per inch: the resolution a png records, and the\n"
+           "                   physical size of an svg or pdf picture (default 96:\n"
+           "                   623 x 465 dots make 16.5 x 12.3 cm)\n"
+           "  --x-title TEXT   the horizontal axis's title instead of X-Data and the like\n"
+           "  --y-title TEXT   the vertical axis's title instead of Y-Data and the like\n"
+           "  --geometry       print the geometry as JSON instead of drawing\n"
+           "\n"
+           "Example: brekka-calc graph --dpi 300 --x-title \"Depth (cm)\" run.out run.svg\n"
            "\n"
            "Exit status: 0 done, 1 the picture could not be written, 2 bad arguments,\n"
            "a kind the report does not have or a report that cannot be read, 3 no data\n"
@@ -266,6 +322,11 @@ CLI::App* AddGraphCommand(CLI::App& app, GraphCommandOptions& o) {
     graph->add_flag("--no-belt", o.noBelt);
     graph->add_flag("--no-block", o.noBlock);
     graph->add_flag("--geometry", o.geometry);
+    graph->add_option("--format", o.format)->allow_extra_args(false);
+    graph->add_option("--size", o.size)->allow_extra_args(false);
+    graph->add_option("--dpi", o.dpi)->allow_extra_args(false);
+    graph->add_option("--x-title", o.xTitle)->allow_extra_args(false);
+    graph->add_option("--y-title", o.yTitle)->allow_extra_args(false);
     graph->add_flag("-h,--help", o.help);
     graph->add_option("files", o.files);
     return graph;
@@ -302,9 +363,19 @@ int RunGraphCommand(const GraphCommandOptions& options, int argc, char** argv,
         return BadGraphArguments(options.geometry ? "--geometry prints and takes no picture"
                                                   : "only one report and one picture can be given");
     }
-    if (!options.geometry && !EndsWith(files[1], ".bmp") && !EndsWith(files[1], ".png")) {
-        return BadGraphArguments("the picture's name must end in .bmp or .png, not \"" + files[1] +
-                                 "\"");
+    GraphOutput output;
+    if (options.geometry) {
+        if (!options.format.empty() || !options.size.empty() || !options.dpi.empty()) {
+            return BadGraphArguments("--geometry draws no picture: --format, --size and --dpi "
+                                     "do not apply");
+        }
+    } else {
+        std::string message;
+        const std::optional<GraphOutput> chosen = PictureOutput(options, files[1], message);
+        if (!chosen) {
+            return BadGraphArguments(message);
+        }
+        output = *chosen;
     }
 
     GraphData data;
@@ -331,7 +402,8 @@ int RunGraphCommand(const GraphCommandOptions& options, int argc, char** argv,
     choice.BeltOn = !options.noBelt;
     choice.BlockOn = !options.noBlock;
     choice.ColourMode = !options.blackWhite;
-    GraphPlanResult result = PlanGraph(state, std::move(data), choice);
+    GraphPlanResult result =
+        PlanGraph(state, std::move(data), choice, AxisTitles{options.xTitle, options.yTitle});
     if (!result.plan) {
         std::cerr << result.message << "\n";
         return result.absence ? kExitNoData : kExitBadInput;
@@ -340,7 +412,7 @@ int RunGraphCommand(const GraphCommandOptions& options, int argc, char** argv,
         std::cout << GeometryJson(*result.plan).dump() << "\n";
         return kExitOk;
     }
-    return WriteImage(*result.plan, files[1], argc, argv);
+    return WriteImage(*result.plan, files[1], output, argc, argv);
 }
 
 } // namespace brekka

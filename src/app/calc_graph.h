@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The graph subcommand of brekka-calc: a report's graph drawn into a bitmap or
-// PNG, or its geometry printed as JSON, without a window.
+// The graph subcommand of brekka-calc: a report's graph drawn into a bitmap, PNG,
+// SVG or PDF file, or its geometry printed as JSON, without a window.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -19,6 +19,12 @@ struct GraphCommandOptions {
     bool noBlock = false;
     bool geometry = false;
     bool help = false;
+    // As given; checked when the command runs. Empty when not given.
+    std::string format;
+    std::string size;
+    std::string dpi;
+    std::string xTitle;
+    std::string yTitle;
     // The report and the picture.
     std::vector<std::string> files;
 };

@@ -21,19 +21,15 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int
-BrekkaWriteGraphImage(const brekka::GraphPlan* plan, const char* image, bool bitmap, int argc,
-                      char** argv) {
+BrekkaWriteGraphFile(const brekka::GraphPlan* plan, const char* image,
+                     const brekka::GraphOutput* output, int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qInstallMessageHandler(QuietMessages);
     QGuiApplication application(argc, argv);
-    const QImage picture = brekka::DrawGraph(*plan);
     QString error;
-    const QString name = QString::fromLocal8Bit(image);
-    const bool written = bitmap ? brekka::SaveGraphBitmap(picture, name, &error)
-                                : brekka::SaveGraphPng(picture, name, &error);
-    if (!written) {
+    if (!brekka::WriteGraphFile(*plan, QString::fromLocal8Bit(image), *output, &error)) {
         std::cerr << error.toLocal8Bit().constData() << "\n";
         return 1;
     }

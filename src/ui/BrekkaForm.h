@@ -18,6 +18,8 @@
 #include "data/GridText.h"
 #include "data/RunSettings.h"
 #include "engine/Calculation.h"
+#include "graphs/geometry/GraphFileFormat.h"
+#include "graphs/geometry/GraphPlan.h"
 #include "ui/BaseForm.h"
 #include "ui/Dialogs.h"
 #include "ui/FiguresTab.h"
@@ -104,9 +106,12 @@ public:
                                    "Graph files (*.bmp *.png)|*.bmp;*.png|"
                                    "Image files (*.bmp)|*.bmp|PNG picture (*.png)|*.png",
                                    "bmp", "", ""};
-    // A name ending in .png is saved as PNG, any other as bitmap.
-    FileDialogSpec GraphSaveDialog{
-        "Save graph", "Image files (*.bmp)|*.bmp|PNG picture (*.png)|*.png", "bmp", "", ""};
+    // Saved by the name's extension (.bmp, .png, .svg, .pdf), any other as bitmap.
+    // Filter, default extension and name follow the graph and the last format saved.
+    FileDialogSpec GraphSaveDialog{"Save graph",
+                                   "Image files (*.bmp)|*.bmp|PNG picture (*.png)|*.png|"
+                                   "SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf",
+                                   "bmp", "", ""};
     void SetDialogFolder(const std::string& path);
 
     // Main window and intro page.
@@ -228,8 +233,9 @@ private:
     void ConnectGraphicsHandlers();
     std::string GraphReportName() const;
     bool ReadGraphReport();
-    std::optional<QImage> PlanAndDraw();
-    void ShowGraph(const QImage& picture);
+    GraphFileFormat graphFileFormat_ = GraphFileFormat::Bmp;
+    std::optional<GraphPlan> PlanShownGraph(const AxisTitles& titles = {});
+    void ShowGraph(const GraphPlan& plan);
     void ShowChoices();
     void ShowTogglesByType(bool oneVariable);
     void SaveGraph(bool colour);

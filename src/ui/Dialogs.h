@@ -20,6 +20,13 @@ struct FileDialogSpec {
     std::string FileName;   // the name proposed in the folder; empty for none
 };
 
+// What the save dialog of a graph answers: the file and the axis titles.
+struct GraphSaveAnswer {
+    std::string FileName;
+    std::string XTitle;
+    std::string YTitle;
+};
+
 class Dialogs : public MessageSink {
 public:
     // The chosen file name, or nothing when the user cancelled.
@@ -28,6 +35,18 @@ public:
     // A Yes/No question whose answer on Enter is No: for questions whose Yes
     // keeps or removes data the user may not see.
     virtual bool AskNoYes(const std::string& question) { return AskYesNo(question); }
+    // The save dialog of a graph, which also offers the two axis titles for the
+    // user to change. Without fields of its own it is the plain save dialog and
+    // the titles stay as offered.
+    virtual std::optional<GraphSaveAnswer> SaveGraphFile(const FileDialogSpec& spec,
+                                                         const std::string& xTitle,
+                                                         const std::string& yTitle) {
+        std::optional<std::string> name = SaveFile(spec);
+        if (!name) {
+            return std::nullopt;
+        }
+        return GraphSaveAnswer{*name, xTitle, yTitle};
+    }
 };
 
 } // namespace brekka

@@ -28,10 +28,23 @@ void PictureLabel::Fit() {
     if (image_.isNull()) {
         return;
     }
-    const QSize room = size();
-    const bool fits = image_.width() <= room.width() && image_.height() <= room.height();
-    setPixmap(QPixmap::fromImage(
-        fits ? image_ : image_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // In the widget's own units: the picture's size, made smaller to the room.
+    const QSizeF natural = image_.deviceIndependentSize();
+    const QSizeF room = size();
+    const QSizeF shown = natural.width() <= room.width() && natural.height() <= room.height()
+                             ? natural
+                             : natural.scaled(room, Qt::KeepAspectRatio);
+    // As many pixels as the screen has there.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (shown * ratio).toSize();
+    if (pixels.isEmpty()) {
+        return;
+    }
+    QImage fitted = pixels == image_.size()
+                        ? image_
+                        : image_.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    setPixmap(QPixmap::fromImage(fitted));
 }
 
 QLabel* MakePicture(QWidget* parent, const QString& name) {

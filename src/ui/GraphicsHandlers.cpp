@@ -7,6 +7,7 @@
 
 #include "data/GraphReader.h"
 #include "graphs/drawing/GraphDrawing.h"
+#include "graphs/geometry/GraphNaming.h"
 #include "graphs/geometry/GraphPlan.h"
 #include "ui/BrekkaForm.h"
 
@@ -81,22 +82,24 @@ bool TBrekkaForm::ReadGraphReport() {
     return true;
 }
 
-std::optional<QImage> TBrekkaForm::PlanAndDraw() {
-    const GraphPlanResult result =
-        PlanGraph(graphState_, graphData_, GraphChoice{GraphKind, BeltOn, BlockOn, ColourMode});
+std::optional<GraphPlan> TBrekkaForm::PlanShownGraph(const AxisTitles& titles) {
+    GraphPlanResult result = PlanGraph(graphState_, graphData_,
+                                       GraphChoice{GraphKind, BeltOn, BlockOn, ColourMode}, titles);
     if (!result.plan) {
         Message(result.message);
         return std::nullopt;
     }
     shownType_ = result.plan->state.ShownType;
-    return DrawGraph(*result.plan);
+    return std::move(result.plan);
 }
 
-void TBrekkaForm::ShowGraph(const QImage& picture) {
+void TBrekkaForm::ShowGraph(const GraphPlan& plan) {
     GraphicsTab* g = GraphicsTabSheet;
-    g->GraphImage->setPixmap(QPixmap::fromImage(picture));
+    // As many pixels as the screen has under the picture: sharp at any density.
+    g->GraphImage->setPixmap(
+        QPixmap::fromImage(DrawGraphForScreen(plan, g->GraphImage->devicePixelRatioF())));
     // "Confidence help" takes the place of "Select graph" when that is hidden.
-    g->BPButton->move(g->SelectButton->isHidden() ? 244 : 128, 489);
+    g->BPButton->move(g->SelectButton->isHidden() ? g->SelectButton->x() - 4 : 128, 489);
     g->BPButton->show();
     // The drawn graph replaces an opened picture on the screen.
     g->PictureImage->hide();
@@ -151,8 +154,8 @@ void TBrekkaForm::GraphicsButtonClick() {
         ShowChoices();
     } else {
         GraphKind = 0;
-        const std::optional<QImage> picture = PlanAndDraw();
-        if (!picture) {
+        const std::optional<GraphPlan> graph = PlanShownGraph();
+        if (!graph) {
             return;
         }
         g->SaveGraphButton->show();
@@ -162,7 +165,7 @@ void TBrekkaForm::GraphicsButtonClick() {
         g->ChoicesPanel->hide();
         g->CalcObs_Button->setText("See calc-obs graph");
         ShowTogglesByType(true);
-        ShowGraph(*picture);
+        ShowGraph(*graph);
     }
     GraphShown = true;
     PageControl1->setCurrentWidget(GraphicsTabSheet);
@@ -197,8 +200,8 @@ void TBrekkaForm::GoButtonClick() {
         Message(" The desired type of graph could not be assessed");
         return;
     }
-    const std::optional<QImage> picture = PlanAndDraw();
-    if (!picture) {
+    const std::optional<GraphPlan> graph = PlanShownGraph();
+    if (!graph) {
         return;
     }
     // Only the graphs of a function have a belt.
@@ -212,7 +215,7 @@ void TBrekkaForm::GoButtonClick() {
     GraphSaveAction->setEnabled(true);
     g->CalcObs_Button->setText("See calc-obs graph");
     ShowTogglesByType(GraphKind == 0);
-    ShowGraph(*picture);
+    ShowGraph(*graph);
 }
 
 void TBrekkaForm::SelectButtonClick() {
@@ -231,13 +234,13 @@ void TBrekkaForm::ConfButtonClick() {
         BeltOn = remove;
         return;
     }
-    const std::optional<QImage> picture = PlanAndDraw();
-    if (!picture) {
+    const std::optional<GraphPlan> graph = PlanShownGraph();
+    if (!graph) {
         BeltOn = remove;
         return;
     }
     g->ConfButton->setText(remove ? "Restore conf. belt" : "Remove conf. belt");
-    ShowGraph(*picture);
+    ShowGraph(*graph);
 }
 
 void TBrekkaForm::BlockButtonClick() {
@@ -248,13 +251,13 @@ void TBrekkaForm::BlockButtonClick() {
         BlockOn = remove;
         return;
     }
-    const std::optional<QImage> picture = PlanAndDraw();
-    if (!picture) {
+    const std::optional<GraphPlan> graph = PlanShownGraph();
+    if (!graph) {
         BlockOn = remove;
         return;
     }
     g->BlockButton->setText(remove ? "Restore conf. block" : "Remove conf. block");
-    ShowGraph(*picture);
+    ShowGraph(*graph);
 }
 
 void TBrekkaForm::CalcObs_ButtonClick() {
@@ -266,8 +269,8 @@ void TBrekkaForm::CalcObs_ButtonClick() {
         const int previousType = shownType_;
         const int previousKind = GraphKind;
         GraphKind = 3;
-        const std::optional<QImage> picture = PlanAndDraw();
-        if (!picture) {
+        const std::optional<GraphPlan> graph = PlanShownGraph();
+        if (!graph) {
             GraphKind = previousKind;
             return;
         }
@@ -276,13 +279,13 @@ void TBrekkaForm::CalcObs_ButtonClick() {
         g->ConfButton->hide();
         g->BlockButton->hide();
         g->CalcObs_Button->setText("See regres. graph");
-        ShowGraph(*picture);
+        ShowGraph(*graph);
         return;
     }
     // Back to the very graph shown before, with its own arrays and relation.
     GraphKind = savedKind_;
-    const std::optional<QImage> picture = PlanAndDraw();
-    if (!picture) {
+    const std::optional<GraphPlan> graph = PlanShownGraph();
+    if (!graph) {
         GraphKind = 3;
         return;
     }
@@ -290,7 +293,7 @@ void TBrekkaForm::CalcObs_ButtonClick() {
     g->BlockButton->setVisible(savedType_ >= 2 && savedType_ <= 4);
     g->CalcObs_Button->setVisible(savedType_ >= 2);
     g->CalcObs_Button->setText("See calc-obs graph");
-    ShowGraph(*picture);
+    ShowGraph(*graph);
 }
 
 void TBrekkaForm::BPbuttonClick() {
@@ -338,14 +341,14 @@ void TBrekkaForm::OutputReadActionExecute() {
             ShowChoices();
         } else {
             GraphKind = 0;
-            if (const std::optional<QImage> picture = PlanAndDraw()) {
+            if (const std::optional<GraphPlan> graph = PlanShownGraph()) {
                 g->SaveGraphButton->show();
                 g->SaveBlWhButton->show();
                 GraphSaveAction->setEnabled(true);
                 g->SelectButton->hide();
                 HelpForm->hide();
                 ShowTogglesByType(true);
-                ShowGraph(*picture);
+                ShowGraph(*graph);
             } else {
                 g->CalcObs_Button->hide();
             }
@@ -408,36 +411,57 @@ void TBrekkaForm::SaveBlWhButtonClick() {
 
 void TBrekkaForm::SaveGraph(bool colour) {
     ColourMode = colour;
-    std::optional<QImage> picture;
+    std::optional<GraphPlan> plan;
     if (ReadGraphReport()) {
-        picture = PlanAndDraw();
+        plan = PlanShownGraph();
     }
-    // Only the one drawing is in black and white; it stays on the screen.
     ColourMode = true;
-    if (!picture) {
+    if (!plan) {
         return;
     }
-    ShowGraph(*picture);
-    const std::optional<std::string> name = dialogs_.SaveFile(GraphSaveDialog);
-    if (!name) {
+    // The colour graph is the one on show; a black-and-white one goes only into
+    // its file, and the screen keeps what it showed.
+    if (colour) {
+        ShowGraph(*plan);
+    }
+    GraphSaveDialog.Filter = GraphSaveFilter(graphFileFormat_);
+    GraphSaveDialog.DefaultExt = FormatInfo(graphFileFormat_).name;
+    GraphSaveDialog.FileName =
+        std::filesystem::path(ProposedGraphFileName(GraphReportName(), GraphKind, graphFileFormat_))
+            .filename()
+            .string();
+    const AxisTitles offered = SuggestedAxisTitles(*plan);
+    const std::optional<GraphSaveAnswer> answer =
+        dialogs_.SaveGraphFile(GraphSaveDialog, offered.X, offered.Y);
+    if (!answer) {
         Message("The graph was not saved");
         return;
     }
+    const std::string& name = answer->FileName;
     std::error_code error;
-    if (std::filesystem::exists(*name, error) &&
+    if (std::filesystem::exists(name, error) &&
         !data_.AskYesNo("The file already exists, overwrite?")) {
         return;
     }
+    if (!answer->XTitle.empty() || !answer->YTitle.empty()) {
+        ColourMode = colour;
+        plan = PlanShownGraph(AxisTitles{answer->XTitle, answer->YTitle});
+        ColourMode = true;
+        if (!plan) {
+            return;
+        }
+    }
+    GraphOutput output;
+    // A name of no known kind is a bitmap, as it always was.
+    output.format = FormatFromFileName(name).value_or(GraphFileFormat::Bmp);
     QString failure;
-    const QString file = QString::fromStdString(*name);
-    const bool saved = HasExtension(*name, ".png") ? SaveGraphPng(*picture, file, &failure)
-                                                   : SaveGraphBitmap(*picture, file, &failure);
-    if (!saved) {
+    if (!WriteGraphFile(*plan, QString::fromStdString(name), output, &failure)) {
         Message(failure.toStdString());
         return;
     }
-    Message("The graph was saved in  " + *name);
-    SetDialogFolder(Folder(*name));
+    graphFileFormat_ = output.format;
+    Message("The graph was saved in  " + name);
+    SetDialogFolder(Folder(name));
 }
 
 } // namespace brekka

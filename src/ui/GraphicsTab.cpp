@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/GraphicsTab.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+
+#include <algorithm>
+
 namespace brekka {
 namespace {
+
+// The gap kept between buttons that a wider caption pushes along.
+constexpr int kButtonGap = 8;
 
 QPushButton* Button(QWidget* parent, const QString& caption, int left, int top, int width) {
     auto* button = new QPushButton(caption, parent);
@@ -51,10 +59,46 @@ GraphicsTab::GraphicsTab(QWidget* parent) : QWidget(parent) {
     CalcObs_Button = Button(this, "See calc-obs graph", 646, 352, 146);
     ConfButton = Button(this, "Remove conf. belt", 646, 400, 145);
     BlockButton = Button(this, "Remove conf. block", 648, 440, 145);
+    FitCaptions();
     ChoicesPanel->hide();
     SelectButton->hide();
     CalcObs_Button->hide();
     Reset();
+}
+
+void GraphicsTab::FitCaptions() {
+    // Each button at least as wide as its longest caption needs in this font and
+    // style, with the style's margins and frame; the toggles change captions, so
+    // both of theirs count.
+    const auto fit = [](QPushButton* button, std::initializer_list<QString> captions) {
+        const QStyle* style = button->style();
+        const int padding = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                                 style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+        const QFontMetrics metrics(button->font());
+        int width = button->width();
+        for (const QString& caption : captions) {
+            width = std::max(width, metrics.horizontalAdvance(caption) + padding);
+        }
+        button->resize(width, button->height());
+    };
+    for (QPushButton* button : {BPButton, SelectButton, SaveBlWhButton, SaveGraphButton,
+                                MakeGraphButton, SeeGraphButton, GoButton}) {
+        fit(button, {button->text()});
+    }
+    fit(CalcObs_Button,
+        {QStringLiteral("See calc-obs graph"), QStringLiteral("See regres. graph")});
+    fit(ConfButton, {QStringLiteral("Remove conf. belt"), QStringLiteral("Restore conf. belt")});
+    fit(BlockButton, {QStringLiteral("Remove conf. block"), QStringLiteral("Restore conf. block")});
+    // The row under the graph keeps its order; a wider button moves the next ones.
+    QPushButton* previous = nullptr;
+    for (QPushButton* button : {BPButton, SelectButton, SaveBlWhButton, SaveGraphButton,
+                                MakeGraphButton, SeeGraphButton}) {
+        if (previous) {
+            button->move(std::max(button->x(), previous->geometry().right() + 1 + kButtonGap),
+                         button->y());
+        }
+        previous = button;
+    }
 }
 
 void GraphicsTab::Reset() {

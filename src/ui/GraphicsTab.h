@@ -40,6 +40,10 @@ public:
     // No graph on show: pictures, the saving and selection buttons and the choice
     // panel hidden, the toggles back to their first captions.
     void Reset();
+
+private:
+    // Widens the buttons whose captions do not fit their place.
+    void FitCaptions();
 };
 
 } // namespace brekka

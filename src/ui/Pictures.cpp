@@ -135,7 +135,9 @@ QByteArray ResourceBytes(const QString& name) {
 } // namespace
 
 QImage LoadPicture(const QString& name) {
-    return DecodeJpeg(ResourceBytes(name));
+    QImage image = DecodeJpeg(ResourceBytes(name));
+    image.setDevicePixelRatio(kPictureScale);
+    return image;
 }
 
 QIcon ProgramIcon() {

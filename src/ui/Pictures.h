@@ -13,9 +13,13 @@ namespace brekka {
 // complete JPEG picture.
 QImage DecodeJpeg(const QByteArray& bytes);
 
+// The pictures are kept at twice the size they are shown in, so that they are
+// sharp on a screen of twice the density.
+inline constexpr int kPictureScale = 2;
+
 // The picture of the program's resources with this name ("types.jpg",
-// "confidence.jpg", "methods.jpg", "input.jpg"); a null image when it is missing
-// or damaged.
+// "confidence.jpg", "methods.jpg", "input.jpg"), its device pixel ratio
+// kPictureScale; a null image when it is missing or damaged.
 QImage LoadPicture(const QString& name);
 
 // The program's icon (a PNG among the resources); an empty icon when it is missing.

@@ -16,6 +16,10 @@ public:
     bool AskNoYes(const std::string& question) override;
     std::optional<std::string> OpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> SaveFile(const FileDialogSpec& spec) override;
+    // In GraphSaveDialog.cpp.
+    std::optional<GraphSaveAnswer> SaveGraphFile(const FileDialogSpec& spec,
+                                                 const std::string& xTitle,
+                                                 const std::string& yTitle) override;
 
 private:
     QWidget* parent_ = nullptr;

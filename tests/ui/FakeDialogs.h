@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/Dialogs.h"
@@ -17,6 +18,10 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<FileDialogSpec> shownDialogs;
+    // The graph's save dialog: the axis titles it offered, and those the test
+    // answers with; none queued answers empty fields (the labels as on screen).
+    std::vector<std::pair<std::string, std::string>> offeredTitles;
+    std::deque<std::pair<std::string, std::string>> graphTitles;
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& question) override {
@@ -30,6 +35,22 @@ public:
     }
     std::optional<std::string> OpenFile(const FileDialogSpec& spec) override { return Next(spec); }
     std::optional<std::string> SaveFile(const FileDialogSpec& spec) override { return Next(spec); }
+    std::optional<GraphSaveAnswer> SaveGraphFile(const FileDialogSpec& spec,
+                                                 const std::string& xTitle,
+                                                 const std::string& yTitle) override {
+        offeredTitles.emplace_back(xTitle, yTitle);
+        std::optional<std::string> name = Next(spec);
+        if (!name) {
+            return std::nullopt;
+        }
+        GraphSaveAnswer answer{*name, "", ""};
+        if (!graphTitles.empty()) {
+            answer.XTitle = graphTitles.front().first;
+            answer.YTitle = graphTitles.front().second;
+            graphTitles.pop_front();
+        }
+        return answer;
+    }
     void Clear() {
         messages.clear();
         questions.clear();

@@ -374,16 +374,17 @@ private slots:
         g->SaveBlWhButton->click();
         QCOMPARE(w.dialogs.messages, std::vector<std::string>{"The graph was not saved"});
 
-        // Black and white stays on the screen; the next drawing is in colour.
+        // Black and white goes into its file only: the screen keeps the colour
+        // graph, and the next drawing is in colour.
         w.dialogs.Clear();
         const fs::path bw = dir.File("bw.bmp");
         w.dialogs.files = {bw.string()};
         g->SaveBlWhButton->click();
-        const QImage blackWhite = Graph(w);
-        QVERIFY(blackWhite != colour);
+        QCOMPARE(Graph(w), colour);
         QVERIFY(w.form->ColourMode);
-        QCOMPARE(QImage(QString::fromStdString(bw.string())).convertToFormat(QImage::Format_RGB32),
-                 blackWhite);
+        const QImage blackWhite =
+            QImage(QString::fromStdString(bw.string())).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(blackWhite != colour);
         // The plot area of the black-and-white graph is white, of the colour one not.
         const QRgb white = qRgb(255, 255, 255);
         const QPoint inside(300, 240);
@@ -426,8 +427,9 @@ private slots:
         w.dialogs.files = {bw.string(), other.string()};
         g->SaveBlWhButton->click();
         QCOMPARE(Contents(bw).substr(1, 3), std::string("PNG"));
-        QCOMPARE(QImage(QString::fromStdString(bw.string())).convertToFormat(QImage::Format_RGB32),
-                 Graph(w));
+        // Its plot area is white; the screen stays in colour.
+        QCOMPARE(QImage(QString::fromStdString(bw.string())).pixel(300, 240), qRgb(255, 255, 255));
+        QCOMPARE(Graph(w), colour);
         g->SaveGraphButton->click();
         QCOMPARE(Contents(other).substr(0, 2), std::string("BM"));
 
@@ -438,6 +440,123 @@ private slots:
         w.form->GraphOpenActionExecute();
         QVERIFY(w.dialogs.messages.empty());
         QCOMPARE(Shown(g->PictureImage), colour);
+    }
+
+    void savingEveryFormatWithAProposedName() {
+        Window w;
+        TempDir dir;
+        Calculate(w, dir, kOneVariable);
+        w.form->OutputTabSheet->GraphicsButton->click();
+        brekka::GraphicsTab* g = Tab(w);
+        const std::pair<const char*, std::string> formats[] = {
+            {"png", "\x89PNG"}, {"svg", "<?xml"}, {"pdf", "%PDF-"}, {"bmp", "BM"}};
+        std::string previous = "bmp";
+        for (const auto& [extension, magic] : formats) {
+            w.dialogs.files = {dir.File(std::string("graph.") + extension).string()};
+            const size_t shown = w.dialogs.shownDialogs.size();
+            g->SaveGraphButton->click();
+            QCOMPARE(w.dialogs.shownDialogs.size(), shown + 1);
+            const brekka::FileDialogSpec& spec = w.dialogs.shownDialogs.back();
+            // The last format saved comes first and names the proposal.
+            QCOMPARE(spec.DefaultExt, previous);
+            QCOMPARE(spec.FileName, "run-regression." + previous);
+            for (const char* each : {"*.bmp", "*.png", "*.svg", "*.pdf"}) {
+                QVERIFY2(spec.Filter.find(each) != std::string::npos, each);
+            }
+            QCOMPARE(spec.Filter.find("(*." + previous + ")"), spec.Filter.find('('));
+            const std::string bytes = Contents(dir.File(std::string("graph.") + extension));
+            QCOMPARE(bytes.substr(0, magic.size()), magic);
+            previous = extension;
+        }
+        // The calculated-observed graph is proposed under its own name.
+        g->CalcObs_Button->click();
+        w.dialogs.files = {};
+        g->SaveGraphButton->click();
+        QCOMPARE(w.dialogs.shownDialogs.back().FileName, std::string("run-calc-obs.bmp"));
+    }
+
+    void savingWithAxisTitles() {
+        Window w;
+        TempDir dir;
+        Calculate(w, dir, kOneVariable);
+        w.form->OutputTabSheet->GraphicsButton->click();
+        brekka::GraphicsTab* g = Tab(w);
+        const QImage colour = Graph(w);
+        // The example's second title names its columns: those are offered.
+        w.dialogs.files = {dir.File("titled.svg").string()};
+        w.dialogs.graphTitles = {{"Depth (cm)", ""}};
+        g->SaveGraphButton->click();
+        QCOMPARE(w.dialogs.offeredTitles.back(),
+                 std::make_pair(std::string("mean depth of the water table in the season (cm)"),
+                                std::string("grain yield (t/ha)")));
+        const std::string svg = Contents(dir.File("titled.svg"));
+        QVERIFY(svg.find(">Depth (cm)</text>") != std::string::npos);
+        QVERIFY(svg.find(">Y-Data</text>") != std::string::npos);
+        QVERIFY(svg.find(">X-Data</text>") == std::string::npos);
+        // The screen keeps its labels.
+        QCOMPARE(Graph(w), colour);
+        // Residuals and calculated values are no column: nothing offered.
+        g->CalcObs_Button->click();
+        g->SaveGraphButton->click();
+        QCOMPARE(w.dialogs.offeredTitles.back(), std::make_pair(std::string(), std::string()));
+    }
+
+    void blackAndWhiteSaveLeavesAnOpenedPictureOnShow() {
+        Window w;
+        TempDir dir;
+        Calculate(w, dir, kOneVariable);
+        w.form->OutputTabSheet->GraphicsButton->click();
+        brekka::GraphicsTab* g = Tab(w);
+        const fs::path red = dir.File("red.bmp");
+        QImage redImage(623, 465, QImage::Format_RGB32);
+        redImage.fill(qRgb(255, 0, 0));
+        QVERIFY(redImage.save(QString::fromStdString(red.string()), "BMP"));
+        w.dialogs.files = {red.string(), dir.File("bw.png").string()};
+        g->SeeGraphButton->click();
+        g->SaveBlWhButton->click();
+        QVERIFY(Shows(g->PictureImage) && !Shows(g->GraphImage));
+        QCOMPARE(Shown(g->PictureImage).pixel(5, 5), qRgb(255, 0, 0));
+        QCOMPARE(QImage(QString::fromStdString(dir.File("bw.png").string())).pixel(300, 240),
+                 qRgb(255, 255, 255));
+    }
+
+    // Room for the caption inside the style's margins on both sides.
+    static bool CaptionFits(QPushButton* button) {
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        return button->width() - 2 * margin >=
+               QFontMetrics(button->font()).horizontalAdvance(button->text());
+    }
+
+    void everyButtonFitsItsCaption() {
+        // At the usual font and at a larger one, as a doubled screen scale or a
+        // desktop's large fonts give.
+        const QFont usual = QApplication::font();
+        for (const int points : {0, 14}) {
+            if (points > 0) {
+                QFont large = usual;
+                large.setPointSize(points);
+                QApplication::setFont(large);
+            }
+            brekka::GraphicsTab tab;
+            for (QPushButton* button : tab.findChildren<QPushButton*>()) {
+                QVERIFY2(CaptionFits(button), qPrintable(button->text()));
+            }
+            // The toggles' other captions fit too.
+            tab.ConfButton->setText("Restore conf. belt");
+            tab.BlockButton->setText("Restore conf. block");
+            tab.CalcObs_Button->setText("See regres. graph");
+            for (QPushButton* button : {tab.ConfButton, tab.BlockButton, tab.CalcObs_Button}) {
+                QVERIFY2(CaptionFits(button), qPrintable(button->text()));
+            }
+            // The row under the graph in its order, without overlaps.
+            const QPushButton* row[] = {tab.BPButton,        tab.SelectButton,
+                                        tab.SaveBlWhButton,  tab.SaveGraphButton,
+                                        tab.MakeGraphButton, tab.SeeGraphButton};
+            for (size_t i = 1; i < std::size(row); ++i) {
+                QVERIFY2(row[i]->x() > row[i - 1]->geometry().right(), qPrintable(row[i]->text()));
+            }
+        }
+        QApplication::setFont(usual);
     }
 
     void openedPictures() {

@@ -2,6 +2,7 @@
 // The pictures kept in the program decode to their drawn sizes, and bytes that are
 // not a whole JPEG picture give an empty image instead of ending the program.
 #include "ui/Pictures.h"
+#include "ui/FiguresTab.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -75,19 +76,34 @@ private slots:
         QFETCH(QSize, size);
         const QImage image = LoadPicture(name);
         QVERIFY(!image.isNull());
-        QCOMPARE(image.size(), size);
+        // Twice the pixels, for screens of twice the density; shown at the size.
+        QCOMPARE(image.size(), size * 2);
+        QCOMPARE(image.deviceIndependentSize().toSize(), size);
         QCOMPARE(image.format(), QImage::Format_RGB888);
         // The background is white and the drawing dark: a decoder that mixed up
         // rows or channels would not give both.
-        const QColor corner = image.pixelColor(1, size.height() - 2);
+        const QColor corner = image.pixelColor(1, 2 * size.height() - 2);
         QVERIFY(corner.red() > 240 && corner.green() > 240 && corner.blue() > 240);
         int dark = 0;
-        for (int y = 0; y < size.height(); y += 2) {
-            for (int x = 0; x < size.width(); x += 2) {
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4) {
                 dark += image.pixelColor(x, y).lightness() < 80 ? 1 : 0;
             }
         }
         QVERIFY(dark > 200);
+    }
+
+    void picturesAreShownAtTheirSizeOrSmaller() {
+        // Room for the whole picture: shown at its size in the widget's units,
+        // not at the size of its stored pixels.
+        brekka::PictureLabel label(nullptr, "types.jpg");
+        label.show();
+        label.resize(1000, 600);
+        QCOMPARE(label.pixmap().deviceIndependentSize().toSize(), QSize(820, 440));
+        QCOMPARE(label.pixmap().size(), (QSizeF(820, 440) * label.devicePixelRatioF()).toSize());
+        // Less room: made smaller, keeping its proportions (410 x 220 in 410 x 400).
+        label.resize(410, 400);
+        QCOMPARE(label.pixmap().deviceIndependentSize().toSize(), QSize(410, 220));
     }
 
     void programIconIsAmongTheResources() {

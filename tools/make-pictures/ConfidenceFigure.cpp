@@ -58,7 +58,7 @@ void Label(QPainter& painter, QPointF at, const QString& text, int pixels, const
 } // namespace
 
 QImage DrawConfidence() {
-    QImage image(600, 420, QImage::Format_RGB888);
+    QImage image = NewCanvas(600, 420);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The pictures of the figures tab and the input tab.
+// The pictures of the figures tab and the input tab, in drawing units; the images
+// have twice as many pixels (Sketch.h).
 #include <QImage>
 
 namespace brekka::pictures {

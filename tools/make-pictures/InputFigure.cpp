@@ -5,7 +5,7 @@
 namespace brekka::pictures {
 
 QImage DrawInput() {
-    QImage image(330, 300, QImage::Format_RGB888);
+    QImage image = NewCanvas(330, 300);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -88,7 +88,7 @@ void DrawPanel(QPainter& painter, const QRectF& cell, int type, int method) {
 } // namespace
 
 QImage DrawMethods() {
-    QImage image(600, 420, QImage::Format_RGB888);
+    QImage image = NewCanvas(600, 420);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -13,6 +13,13 @@ QFont TextFont(int pixels, bool bold) {
     return font;
 }
 
+QImage NewCanvas(int width, int height) {
+    QImage image(width * kPictureScale, height * kPictureScale, QImage::Format_RGB888);
+    image.setDevicePixelRatio(kPictureScale);
+    image.fill(Qt::white);
+    return image;
+}
+
 namespace {
 
 void Arrow(QPainter& painter, QPointF tip, QPointF direction) {

@@ -4,6 +4,7 @@
 // pixels, axes, the breakpoint mark, data dots and a fixed-seed scatter.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -22,6 +23,13 @@ inline const QColor kGuide(110, 110, 110);
 inline const QColor kAccent(0, 120, 0);
 
 QFont TextFont(int pixels, bool bold = false);
+
+// The pictures are stored at twice the size they are drawn in, so that a screen
+// of twice the density shows them sharp; the program knows them to be so.
+inline constexpr int kPictureScale = 2;
+
+// A white picture of width x height drawing units, kPictureScale pixels to a unit.
+QImage NewCanvas(int width, int height);
 
 // Data units 0..1 on both axes, drawn into the pixel rectangle `area`.
 class Frame {

@@ -87,7 +87,7 @@ void DrawLegend(QPainter& painter, const QRectF& cell) {
 } // namespace
 
 QImage DrawTypes() {
-    QImage image(820, 440, QImage::Format_RGB888);
+    QImage image = NewCanvas(820, 440);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -193,6 +193,34 @@ bool BeltDrawable(const GraphState& s) {
     return true;
 }
 
+std::string ProgramCaption() {
+    return std::string("Brekka ") + BREKKA_VERSION;
+}
+
+std::optional<int> NextCaptionLeft(const GraphPlan& plan, int left, int top, int height) {
+    // Every caption is one line of the same font as the titles.
+    std::optional<int> nearest;
+    for (const PlanItem& item : plan.Items) {
+        const bool beside = item.kind == PlanItem::Kind::Text && item.x > left &&
+                            item.y < top + height && item.y + height > top;
+        if (beside && (!nearest || item.x < *nearest)) {
+            nearest = item.x;
+        }
+    }
+    return nearest;
+}
+
+std::string RetitledLabel(const std::string& label, const std::string& title) {
+    for (const char* suffix : {" * 100", " * 10"}) {
+        const std::string end(suffix);
+        if (label.size() >= end.size() &&
+            label.compare(label.size() - end.size(), end.size(), end) == 0) {
+            return title + end;
+        }
+    }
+    return title;
+}
+
 std::string ConfidenceText(const GraphState& s) {
     return s.ConfFactor < 1.8 ? "90" : (s.ConfFactor < 2.2 ? "95" : "98");
 }
@@ -229,12 +257,13 @@ std::vector<Tick> HorizontalTicks(const GraphState& s) {
     return ticks;
 }
 
-GraphPlanResult PlanGraph(const GraphState& state, const GraphData& data,
-                          const GraphChoice& choice) {
-    return PlanGraph(state, GraphData(data), choice);
+GraphPlanResult PlanGraph(const GraphState& state, const GraphData& data, const GraphChoice& choice,
+                          const AxisTitles& titles) {
+    return PlanGraph(state, GraphData(data), choice, titles);
 }
 
-GraphPlanResult PlanGraph(const GraphState& state, GraphData&& data, const GraphChoice& choice) {
+GraphPlanResult PlanGraph(const GraphState& state, GraphData&& data, const GraphChoice& choice,
+                          const AxisTitles& titles) {
     GraphPlanResult result;
     GraphPlan plan;
     plan.state = state;
@@ -249,6 +278,12 @@ GraphPlanResult PlanGraph(const GraphState& state, GraphData&& data, const Graph
     PrepareGraphData(s, d);
     ScaleAxes(s, d);
     MakeAxisLabels(s, d);
+    if (!titles.X.empty()) {
+        s.XLabel = RetitledLabel(s.XLabel, titles.X);
+    }
+    if (!titles.Y.empty()) {
+        s.YLabel = RetitledLabel(s.YLabel, titles.Y);
+    }
 
     if (d.NrOfData == 0 || s.XMax == s.XMin || s.YMax == s.YMin) {
         result.absence = true;
@@ -293,7 +328,7 @@ GraphPlanResult PlanGraph(const GraphState& state, GraphData&& data, const Graph
         result.message = "The values of this report are too large to be drawn.";
         return result;
     }
-    plan.CaptionLine = std::string("Program Brekka at ") + kProgramAddress;
+    plan.CaptionLine = ProgramCaption();
     plan.XTicks = HorizontalTicks(s);
     plan.YTicks = VerticalTicks(s);
     result.plan = std::move(plan);

@@ -13,8 +13,8 @@
 
 namespace brekka {
 
-// Where the caption line of every graph points to.
-inline constexpr const char* kProgramAddress = "README.md#brekka";
+// The caption line under every graph: the program and its version.
+std::string ProgramCaption();
 
 // What the user chose: the graph kind (0 the graph of a one-variable report, 1 to
 // 5 the five choices for a two-variable report), belt and block, colour or black
@@ -24,6 +24,13 @@ struct GraphChoice {
     bool BeltOn = true;
     bool BlockOn = true;
     bool ColourMode = true;
+};
+
+// Titles for the horizontal and vertical axis in place of the labels the graph
+// chain gives them (a factor's " * 10" stays); an empty one keeps its label.
+struct AxisTitles {
+    std::string X;
+    std::string Y;
 };
 
 enum class Ink { Black, White, Silver, Yellow, Aqua, Magenta, DarkBlue, MoneyGreen };
@@ -80,10 +87,11 @@ struct GraphPlanResult {
 
 // The graph chain from freshly read values (`state` and `data` as the reader left
 // them) for `choice`.
-GraphPlanResult PlanGraph(const GraphState& state, const GraphData& data,
-                          const GraphChoice& choice);
+GraphPlanResult PlanGraph(const GraphState& state, const GraphData& data, const GraphChoice& choice,
+                          const AxisTitles& titles = {});
 // The same taking the data over: a table of millions of rows is not copied.
-GraphPlanResult PlanGraph(const GraphState& state, GraphData&& data, const GraphChoice& choice);
+GraphPlanResult PlanGraph(const GraphState& state, GraphData&& data, const GraphChoice& choice,
+                          const AxisTitles& titles = {});
 
 // Pixel of a value on each axis.
 int PixelX(const GraphState& state, double x);
@@ -95,6 +103,15 @@ std::vector<Tick> VerticalTicks(const GraphState& state);
 // Whether every point of both belts can be drawn. A report edited by hand can hold
 // a standard deviation so large that its belt lies beyond any picture.
 bool BeltDrawable(const GraphState& state);
+
+// The first caption inside the plot area that a text line at (left, top), `height`
+// pixels high, would run into: the left edge of the nearest caption to its right
+// whose rows meet the line's; nothing when the line is free up to the edge.
+std::optional<int> NextCaptionLeft(const GraphPlan& plan, int left, int top, int height);
+
+// The label text left by the preparation with its factor's " * 10" or " * 100"
+// taken off and given to `title` instead.
+std::string RetitledLabel(const std::string& label, const std::string& title);
 
 // "90", "95" or "98" by the confidence factor.
 std::string ConfidenceText(const GraphState& state);

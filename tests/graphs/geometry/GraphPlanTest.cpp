@@ -3,6 +3,8 @@
 // and the graphs that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "graphs/geometry/GraphPlan.h"
 
 namespace {
@@ -101,7 +103,10 @@ TEST(PlanGraph, CaptionsFollowBeltBlockAndConfidence) {
     EXPECT_EQ(Captions(*none.plan), (std::vector<std::string>{"98% confidence belt is shown",
                                                               "Type 0, no relation detected"}));
     EXPECT_EQ(none.plan->PlotTop, 21);
-    EXPECT_EQ(none.plan->CaptionLine, std::string("Program Brekka at ") + kProgramAddress);
+    // The installed program has no README beside it: the line names the version.
+    EXPECT_TRUE(
+        std::regex_match(none.plan->CaptionLine, std::regex(R"(Brekka [0-9]+\.[0-9]+\.[0-9]+)")))
+        << none.plan->CaptionLine;
 }
 
 TEST(PlanGraph, AbsenceOfDataAndOfItsSpread) {

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Names a graph brings along when it is saved: the file name proposed for it, and
+// axis titles from the column names of the data.
+#include <string>
+
+#include "graphs/geometry/GraphFileFormat.h"
+#include "graphs/geometry/GraphPlan.h"
+
+namespace brekka {
+
+// The --kind name of a graph kind: regression, residual, calc-obs, y-z or x-z.
+std::string GraphKindName(int graphKind);
+
+// "FOLDER/REPORT-KIND.EXT" for the report "FOLDER/REPORT.out".
+std::string ProposedGraphFileName(const std::string& reportName, int graphKind,
+                                  GraphFileFormat format);
+
+// The save dialog's filter of every format, `first` first:
+// "PNG picture (*.png)|*.png|Image files (*.bmp)|*.bmp|...".
+std::string GraphSaveFilter(GraphFileFormat first);
+
+// The names of the columns the data came from, as the column reader writes them
+// into the second title ("Y: yield; X: depth; Z: salinity"); empty for a column
+// without a name in the header ("column 2") and for any other title.
+struct ColumnNames {
+    std::string Y;
+    std::string X;
+    std::string Z;
+};
+ColumnNames ColumnNamesFromTitle(const std::string& title2);
+
+// The titles the save dialog offers for the axes of this graph: the name of the
+// column each axis shows; empty for an axis of residuals or of calculated and
+// observed values, which are no column.
+AxisTitles SuggestedAxisTitles(const GraphPlan& plan);
+
+} // namespace brekka
