@@ -132,10 +132,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps (dpkg-dev), with the versions the binaries
-# were linked against; without it, the same packages by hand, unversioned. The graphs
+# were linked against, for the binaries that cpack finds with file; without either
+# tool, the same packages by hand, unversioned. The graphs
 # and the window ask for Arial, which fontconfig maps onto Liberation Sans: no shared
 # library says so.
 find_program(BREKKA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(BREKKA_FILE_COMMAND file)
 if(TARGET brekka)
   set(BREKKA_DEB_DEPENDS fonts-liberation)
   set(hand_listed libc6 libstdc++6 libgcc-s1 libqt6core6 libqt6gui6 libqt6widgets6
@@ -148,7 +150,7 @@ else()
     list(APPEND BREKKA_DEB_DEPENDS fonts-liberation)
   endif()
 endif()
-if(BREKKA_DPKG_SHLIBDEPS)
+if(BREKKA_DPKG_SHLIBDEPS AND BREKKA_FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   list(PREPEND BREKKA_DEB_DEPENDS ${hand_listed})

@@ -61,13 +61,15 @@ done
 # dpkg-shlibdeps gives the libraries with the versions linked against; without it the
 # package would install beside libraries too old to run it.
 depends=$(dpkg-deb -f "$deb" Depends)
-if have dpkg-shlibdeps; then
+skipped=0
+if have dpkg-shlibdeps && have file; then
   for library in libc6 libstdc++6; do
     [[ ", $depends" == *", $library (>= "[0-9]* ]] ||
       fail "Depends has no version for $library: $depends"
   done
 else
-  echo "SKIP: dpkg-shlibdeps is not installed (package dpkg-dev): Depends not versioned"
+  echo "SKIP: dpkg-shlibdeps or file is not installed (scripts/install-deps): Depends not versioned"
+  skipped=1
 fi
 
 mkdir -p "$work/control" "$work/tree"
@@ -86,4 +88,5 @@ if [ $failures -ne 0 ]; then
   echo "package: $failures checks failed"
   exit 1
 fi
+[ $skipped -eq 0 ] || exit 77
 echo "package: lintian clean, all checks passed"
