@@ -10,7 +10,7 @@ include(GNUInstallDirs)
 
 # The component id of the metainfo; the desktop entry is named after it, as the
 # desktop's shells and software centres expect.
-set(BREKKA_APP_ID org.brekka.Brekka)
+set(BREKKA_APP_ID org.brekka.brekka)
 
 # The programs.
 if(TARGET brekka)
@@ -40,6 +40,37 @@ endforeach()
 add_custom_target(brekka_man_pages ALL DEPENDS ${man_files})
 install(FILES ${man_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The licence, in Debian's machine-readable form (the full text is the system's
+# common-licenses/GPL-3), and the changes of each release.
+set(BREKKA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/brekka)
+set(changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog
+    ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog
+  COMMAND gzip -9 -n -f ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog
+  DEPENDS packaging/changelog VERBATIM)
+add_custom_target(brekka_changelog ALL DEPENDS ${changelog_gz})
+install(FILES packaging/copyright ${changelog_gz} DESTINATION ${BREKKA_DOC_DIR})
+
+# A stripped install (cmake --install --strip, and so the package) also drops the
+# compiler's version notes, as Debian's own packages do.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(file ${CMAKE_INSTALL_BINDIR}/brekka ${CMAKE_INSTALL_BINDIR}/brekka-calc
+          ${BREKKA_MODULE_DIR}/brekka-graph-image.so)
+        set(binary \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\")
+        if(EXISTS \"\${binary}\")
+          execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            --remove-section=.note \"\${binary}\" RESULT_VARIABLE failed)
+          if(failed)
+            message(FATAL_ERROR \"objcopy could not strip \${binary}\")
+          endif()
+        endif()
+      endforeach()
+    endif()")
+endif()
+
 # The desktop: entry, metainfo, the input files' type and icons.
 if(TARGET brekka)
   install(FILES packaging/${BREKKA_APP_ID}.desktop
@@ -65,7 +96,19 @@ if(BREKKA_BUILD_TESTS)
   endif()
   add_test(NAME install_tree
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/install/check-install.sh
-      ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${window_built} ${BREKKA_APP_ID})
+      ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${window_built} ${BREKKA_APP_ID}
+      ${BREKKA_MODULE_DIR})
+  # The Debian package of the build, checked with lintian.
+  add_test(NAME install_package
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/install/check-package.sh
+      ${CMAKE_BINARY_DIR} "${CMAKE_BUILD_TYPE}")
+  # The README's worked example of many files on many machines, as written there.
+  add_test(NAME readme_many_files
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/install/check-many-files.sh
+      ${CMAKE_CURRENT_SOURCE_DIR}/README.md $<TARGET_FILE_DIR:brekka-calc>)
+  # Status 77: a check could not run for want of its tool; the output says SKIP.
+  set_tests_properties(install_tree install_package readme_many_files PROPERTIES
+    SKIP_RETURN_CODE 77)
 endif()
 
 # The Debian package: cpack -G DEB in the build directory.
@@ -89,10 +132,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps (dpkg-dev), with the versions the binaries
-# were linked against; without it, the same packages by hand, unversioned. The graphs
+# were linked against, for the binaries that cpack finds with file; without either
+# tool, the same packages by hand, unversioned. The graphs
 # and the window ask for Arial, which fontconfig maps onto Liberation Sans: no shared
 # library says so.
 find_program(BREKKA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(BREKKA_FILE_COMMAND file)
 if(TARGET brekka)
   set(BREKKA_DEB_DEPENDS fonts-liberation)
   set(hand_listed libc6 libstdc++6 libgcc-s1 libqt6core6 libqt6gui6 libqt6widgets6
@@ -105,7 +150,7 @@ else()
     list(APPEND BREKKA_DEB_DEPENDS fonts-liberation)
   endif()
 endif()
-if(BREKKA_DPKG_SHLIBDEPS)
+if(BREKKA_DPKG_SHLIBDEPS AND BREKKA_FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   list(PREPEND BREKKA_DEB_DEPENDS ${hand_listed})

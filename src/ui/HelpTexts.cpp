@@ -186,7 +186,7 @@ QStringList MoreInfoText() {
         "     Every segment must hold at least 10 % of the data and 5 data.",
         " The type with the highest accepted CE is chosen, so a more complex type",
         " is only chosen when it explains clearly more than a simpler one.",
-        " The factor W=1.2 is an arbitray weight factor.",
+        " The factor W=1.2 is an arbitrary weight factor.",
         " In this version W depends on the number of data N: 1.1 for N up to 20,",
         " 1.05 for 21 to 29, 1.02 for 30 to 49, 1.01 for 50 to 99 and 1.0 for",
         " 100 data or more, since with many data a small gain in CE is reliable.",

@@ -2,31 +2,51 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a staging tree under /usr, as the Debian package lays it out,
 # and checks what a desktop and a package manager read from it: the exact set of
-# files, programs that run from there, and a desktop entry, metainfo, media type,
-# icons and manual pages that agree with each other and with the programs. The
-# validators of desktop-file-utils, appstream, libxml2-utils, shared-mime-info and
-# groff run when they are installed; without them those checks are skipped.
-#   check-install.sh CMAKE BUILD_DIR WINDOW_BUILT(0|1) APP_ID
+# files, programs that run from there, the licence and the changes, and a desktop
+# entry, metainfo, media type, icons and manual pages that agree with each other and
+# with the programs. The validators of desktop-file-utils, appstream, libxml2-utils,
+# shared-mime-info and groff run when they are installed (scripts/install-deps
+# --for-tests); a check whose tool is missing says SKIP, and the test then ends with
+# status 77, which ctest reports as skipped.
+#   check-install.sh CMAKE BUILD_DIR WINDOW_BUILT(0|1) APP_ID MODULE_DIR
 set -uo pipefail
-if [ $# -ne 4 ]; then
-  echo "usage: check-install.sh CMAKE BUILD_DIR WINDOW_BUILT APP_ID" >&2
+if [ $# -ne 5 ]; then
+  echo "usage: check-install.sh CMAKE BUILD_DIR WINDOW_BUILT APP_ID MODULE_DIR" >&2
   exit 2
 fi
 cmake=$1
 build=$2
 window=$3
 app_id=$4
-examples="$(cd "$(dirname "$0")/../../examples" && pwd)"
+module_dir=$5
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+examples=$source_dir/examples
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
 failures=0
+skips=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-skip() { echo "skipped: $*"; }
+skip() {
+  echo "SKIP: $*"
+  skips=$((skips + 1))
+}
+finish() {
+  if [ $failures -ne 0 ]; then
+    echo "install tree: $failures checks failed"
+    exit 1
+  fi
+  if [ $skips -ne 0 ]; then
+    echo "install tree: the checks that ran passed; $skips skipped (SKIP above)"
+    exit 77
+  fi
+  echo "install tree: all checks passed"
+  exit 0
+}
 have() { command -v "$1" >/dev/null 2>&1; }
 
 if ! DESTDIR="$root" "$cmake" --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
@@ -41,12 +61,14 @@ metainfo=$share/metainfo/$app_id.metainfo.xml
 mime=$share/mime/packages/brekka.xml
 icons=$share/icons/hicolor
 man1=$share/man/man1
+doc=$share/doc/brekka
 
 # Exactly these files: a missing one breaks the desktop, a stray one (a tool, a test
 # library's install rule) would land in the package.
-expected=(usr/bin/brekka-calc usr/share/man/man1/brekka-calc.1.gz)
+expected=(usr/bin/brekka-calc usr/share/man/man1/brekka-calc.1.gz usr/share/doc/brekka/copyright
+  usr/share/doc/brekka/changelog.gz)
 if [ "$window" = 1 ]; then
-  expected+=(usr/bin/brekka usr/share/man/man1/brekka.1.gz usr/lib/brekka/brekka-graph-image.so
+  expected+=(usr/bin/brekka usr/share/man/man1/brekka.1.gz "usr/$module_dir/brekka-graph-image.so"
     "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml"
     usr/share/mime/packages/brekka.xml usr/share/icons/hicolor/scalable/apps/brekka.svg
     usr/share/icons/hicolor/48x48/apps/brekka.png
@@ -84,10 +106,63 @@ if [ "$window" = 1 ]; then
     cat "$work/graph.log"
     fail "the installed brekka-calc did not draw a picture"
   fi
-  usage=$(QT_QPA_PLATFORM=offscreen "$usr/bin/brekka" --help 2>&1)
+  # Over ssh there is no display: the answers come before the window system starts.
+  no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+  usage=$("${no_display[@]}" "$usr/bin/brekka" --help 2>&1)
   status=$?
-  [ $status -eq 0 ] && [[ "$usage" == *"Usage: brekka [FILE.inp]"* ]] ||
-    fail "the installed brekka --help exited $status: $usage"
+  [ $status -eq 0 ] && [[ "$usage" == *"Usage: brekka [FILE]"* ]] &&
+    [[ "$usage" == *.inp*.csv*.txt* ]] ||
+    fail "the installed brekka --help without a display exited $status: $usage"
+  window_version=$("${no_display[@]}" "$usr/bin/brekka" --version 2>&1)
+  [ "$window_version" = "brekka ${version#brekka-calc }" ] ||
+    fail "brekka --version said \"$window_version\", brekka-calc \"$version\""
+  message=$("${no_display[@]}" "$usr/bin/brekka" "$work/field.inp" 2>&1)
+  status=$?
+  [ $status -eq 1 ] && [[ "$message" == *"no display"* ]] ||
+    fail "the installed brekka without a display exited $status: $message"
+fi
+
+# The licence: Debian's machine-readable copyright file, pointing to the full text
+# that the system keeps and the repository ships as LICENSE.
+copyright=$doc/copyright
+if [ -f "$copyright" ]; then
+  [ "$(head -1 "$copyright")" = \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file does not name its machine-readable format"
+  # The paragraph of all files and the licence paragraph with its text.
+  grep -qxF "Files: *" "$copyright" || fail "the copyright file covers no files"
+  [ "$(grep -c '^License: GPL-3+$' "$copyright")" = 2 ] ||
+    fail "the copyright file does not give GPL-3+ to the files and then its text"
+  grep -q '^Copyright: [0-9]\{4\}' "$copyright" || fail "the copyright file has no Copyright"
+  grep -qF "either version 3 of the License, or" "$copyright" ||
+    fail "the copyright file does not say version 3 or later"
+  grep -qF '"/usr/share/common-licenses/GPL-3"' "$copyright" ||
+    fail "the copyright file does not point to the licence text"
+fi
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-3 ||
+    fail "LICENSE is not the text of common-licenses/GPL-3"
+else
+  skip "/usr/share/common-licenses/GPL-3 is missing: LICENSE not compared"
+fi
+# Every source file states its licence on its first line (after a shebang).
+unlabelled=$(cd "$source_dir" && git ls-files -- '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' \
+  'scripts/*' 'bench/whole-runs' '*.sh' '.ci/run' 2>/dev/null |
+  while read -r file; do
+    head -2 "$file" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || echo "$file"
+  done)
+[ -z "$unlabelled" ] || fail "source files without the licence line: $unlabelled"
+
+# The changes: the newest entry is this version, compressed as Debian's policy asks
+# (best compression, no name or time stamp in the header, so builds are reproducible).
+changelog=$doc/changelog.gz
+if [ -f "$changelog" ]; then
+  # gzip header: bytes 3 (flags: no file name), 4 to 7 (time 0) and 8 (2: slowest).
+  header=$(od -An -tu1 -j3 -N6 "$changelog" | tr -s ' ' | sed 's/^ //')
+  [ "$header" = "0 0 0 0 0 2" ] || fail "changelog.gz is not compressed with gzip -9n ($header)"
+  newest=$(gzip -dc "$changelog" | head -1)
+  [ "$newest" = "brekka (${version#brekka-calc }) unstable; urgency=medium" ] ||
+    fail "the newest changelog entry is \"$newest\", not version ${version#brekka-calc }"
 fi
 
 # Nothing at install time updates the machine's caches; packaging triggers do that.
@@ -124,9 +199,7 @@ for help in "--help" "graph --help"; do
 done
 
 if [ "$window" != 1 ]; then
-  [ $failures -eq 0 ] && echo "install tree: all checks passed" && exit 0
-  echo "install tree: $failures checks failed"
-  exit 1
+  finish
 fi
 
 # The desktop entry starts an installed program with the file, under an icon and a
@@ -141,14 +214,15 @@ exec_line=$(entry Exec)
 for key in Name GenericName Comment Keywords Categories MimeType; do
   [ -n "$(entry "$key")" ] || fail "the desktop entry has no $key"
 done
-[[ ";$(entry Categories)" == *";Science;"* ]] || fail "the desktop entry is not under Science"
+# One main category, so that menus show the program once.
+[ "$(entry Categories)" = "Science;Math;DataVisualization;" ] ||
+  fail "the desktop entry's categories are \"$(entry Categories)\""
 mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$mime")
 [ "$mime_type" = application/x-brekka-input ] || fail "the media type is \"$mime_type\""
 [[ ";$(entry MimeType)" == *";$mime_type;"* ]] ||
   fail "the desktop entry does not open $mime_type"
 if have desktop-file-validate; then
-  # Hints (such as two main categories) are advice, not faults.
-  if ! desktop-file-validate --no-hints "$desktop" >"$work/desktop.log" 2>&1 ||
+  if ! desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
     [ -s "$work/desktop.log" ]; then
     fail "desktop-file-validate: $(cat "$work/desktop.log")"
   fi
@@ -170,10 +244,19 @@ done
 grep -q "<mediatype>$mime_type</mediatype>" "$metainfo" ||
   fail "the metainfo does not provide $mime_type"
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
-grep -q '<image>https://' "$metainfo" || fail "the metainfo has no screenshot"
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+  fail "the metainfo does not give the licence GPL-3.0-or-later"
+# Brekka has no web site: a screenshot would have to be shipped in the package.
+! grep -qE '(https?|ftp)://' "$metainfo" || fail "the metainfo points to the web"
+release=$(sed -n 's/.*<release version="\([^"]*\)" date="\([0-9-]*\)".*/\1 \2/p' "$metainfo" | head -1)
+[ "${release% *}" = "${version#brekka-calc }" ] ||
+  fail "the metainfo's newest release is \"$release\", the program ${version#brekka-calc }"
 if have appstreamcli; then
-  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
-    fail "appstreamcli validate: $(cat "$work/appstream.log")"
+  # Pedantic, and silent: even a pedantic note or a hint is a finding.
+  if ! appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    grep -qE '^[EWIP]: ' "$work/appstream.log"; then
+    fail "appstreamcli validate --pedantic: $(cat "$work/appstream.log")"
+  fi
 else
   skip "appstreamcli is not installed"
 fi
@@ -221,9 +304,4 @@ done
 grep -q 'viewBox="0 0 64 64"' "$icons/scalable/apps/brekka.svg" ||
   fail "the scalable icon has no 64-unit view box"
 
-if [ $failures -eq 0 ]; then
-  echo "install tree: all checks passed"
-  exit 0
-fi
-echo "install tree: $failures checks failed"
-exit 1
+finish

@@ -72,7 +72,7 @@ private slots:
             has(MethodsText(),
                 "   It may happen that the break point and intersection point (Xcross) differ."));
         QCOMPARE(MoreInfoText().first(), " Brekka AND THE DETERMINATION OF THE REGRESSION TYPE");
-        QVERIFY(has(MoreInfoText(), " The factor W=1.2 is an arbitray weight factor."));
+        QVERIFY(has(MoreInfoText(), " The factor W=1.2 is an arbitrary weight factor."));
         QVERIFY(MoreInfoText().join('\n').contains("CE = 1 - SSD/SRYsqT"));
 
         QCOMPARE(
