@@ -5,6 +5,7 @@
 // by inverting the likelihood-ratio (F) test, and a comparison of the function
 // types by information criteria. It reads the series of a search and never changes
 // what the engines write.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -24,6 +25,12 @@ struct BreakTest {
     int replicates = 0;
     // One line naming the method, for the evidence text and the JSON.
     std::string method;
+    // The type (2..6) whose own test gave the least p-value, and for each type k
+    // (element k, 2..6; elements 0 and 1 unused) its largest F over the breakpoints
+    // and the p-value of that F alone.
+    int decisiveType = 0;
+    std::array<double, 7> supF{};
+    std::array<double, 7> typePValue{1, 1, 1, 1, 1, 1, 1};
 };
 
 // Confidence interval of the breakpoint of one type (2..6).
@@ -34,6 +41,9 @@ struct BreakpointInterval {
     double lower = 0, upper = 0;
     // The breakpoint of least residual sum of squares over the fine set.
     double estimate = 0;
+    // Whether a bound is the end of the searched range rather than a crossing of the
+    // test's limit: the interval may then reach further.
+    bool lowerAtRangeEnd = false, upperAtRangeEnd = false;
 };
 
 // The best fit of one function type over the searched range.
