@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kFirstType = 2;
 constexpr int kLastType = 6;
+
 // Statistics that differ by rounding only are equal.
 constexpr double kTie = 1e-10;
 
@@ -64,23 +65,24 @@ std::array<double, 7> SupF(const std::array<double, 7>& ratios, int n) {
 // One worker's buffers for evaluating replicates.
 class ReplicateRunner {
 public:
-    ReplicateRunner(const SortedSeries& series, const BreakpointGrid& grid, const NullLine& line)
-        : series_(series), grid_(grid), line_(line), sums_(series), y_(series.y.size()),
-          order_(series.y.size()) {}
+    ReplicateRunner(const SortedSeries& series, const BreakpointGrid& grid, const NullLine& line,
+                    const std::vector<int>& types)
+        : series_(series), grid_(grid), line_(line), types_(types), sums_(series),
+          y_(series.y.size()), order_(series.y.size()) {}
 
     std::array<double, 7> Evaluate(const std::vector<int>& permutation) {
         for (std::size_t i = 0; i < y_.size(); ++i) {
             y_[i] = line_.fitted[i] + line_.residuals[static_cast<std::size_t>(permutation[i])];
         }
         sums_.FillY(y_);
-        return TypeRatios(series_, sums_, grid_);
+        return TypeRatios(series_, sums_, grid_, types_);
     }
 
     std::array<double, 7> Random(std::uint64_t seed) {
-        std::mt19937_64 generator(seed);
+        UniformIntegers uniform(seed);
         std::iota(order_.begin(), order_.end(), 0);
         for (std::size_t i = order_.size(); i > 1; --i) {
-            std::swap(order_[i - 1], order_[UniformBelow(generator, i)]);
+            std::swap(order_[i - 1], order_[uniform.Below(static_cast<std::uint32_t>(i))]);
         }
         return Evaluate(order_);
     }
@@ -89,6 +91,7 @@ private:
     const SortedSeries& series_;
     const BreakpointGrid& grid_;
     const NullLine& line_;
+    const std::vector<int>& types_;
     CumulativeMoments sums_;
     std::vector<double> y_;
     std::vector<int> order_;
@@ -97,7 +100,7 @@ private:
 } // namespace
 
 std::array<double, 7> TypeRatios(const SortedSeries& series, const CumulativeMoments& sums,
-                                 const BreakpointGrid& grid) {
+                                 const BreakpointGrid& grid, const std::vector<int>& types) {
     std::array<double, 7> ratios{1, 1, 1, 1, 1, 1, 1};
     const double line = LineResidualSum(sums.Total());
     // A line through every datum (to rounding) leaves nothing for a break to explain.
@@ -105,18 +108,18 @@ std::array<double, 7> TypeRatios(const SortedSeries& series, const CumulativeMom
         return ratios;
     }
     const TypeProfile profile(series, sums, grid);
-    for (int t = kFirstType; t <= kLastType; ++t) {
+    for (const int t : types) {
         ratios[t] = BestOverGrid(profile, t, false).ssr / line;
     }
     return ratios;
 }
 
 double MinimumPValue(const std::vector<std::array<double, 7>>& pool, std::size_t observed,
-                     std::array<double, 7>& typePValues) {
+                     const std::vector<int>& types, std::array<double, 7>& typePValues) {
     const double size = static_cast<double>(pool.size());
     std::vector<double> least(pool.size(), 1.0);
     std::vector<double> sorted(pool.size());
-    for (int t = kFirstType; t <= kLastType; ++t) {
+    for (const int t : types) {
         for (std::size_t i = 0; i < pool.size(); ++i) {
             sorted[i] = pool[i][t];
         }
@@ -143,7 +146,7 @@ double MinimumPValue(const std::vector<std::array<double, 7>>& pool, std::size_t
 BreakTest RunBreakTest(const SortedSeries& series, const BreakpointGrid& grid,
                        const BreakTestSettings& settings) {
     BreakTest test;
-    if (grid.Empty()) {
+    if (grid.Empty() || settings.types.empty()) {
         return test;
     }
     const NullLine line = FitNullLine(series);
@@ -151,7 +154,7 @@ BreakTest RunBreakTest(const SortedSeries& series, const BreakpointGrid& grid,
     const long long permutations = FactorialUpTo(series.n, settings.enumerateUpTo);
     if (permutations <= settings.enumerateUpTo) {
         // Every permutation once, the identity (the observed data) first.
-        ReplicateRunner runner(series, grid, line);
+        ReplicateRunner runner(series, grid, line, settings.types);
         std::vector<int> order(static_cast<std::size_t>(series.n));
         std::iota(order.begin(), order.end(), 0);
         do {
@@ -164,7 +167,7 @@ BreakTest RunBreakTest(const SortedSeries& series, const BreakpointGrid& grid,
     } else {
         const int replicates = std::max(1, settings.replicates);
         pool.resize(static_cast<std::size_t>(replicates) + 1);
-        ReplicateRunner observed(series, grid, line);
+        ReplicateRunner observed(series, grid, line, settings.types);
         std::vector<int> identity(static_cast<std::size_t>(series.n));
         std::iota(identity.begin(), identity.end(), 0);
         pool[0] = observed.Evaluate(identity);
@@ -182,7 +185,7 @@ BreakTest RunBreakTest(const SortedSeries& series, const BreakpointGrid& grid,
                     break;
                 }
                 workers.emplace_back([&, from, to] {
-                    ReplicateRunner runner(series, grid, line);
+                    ReplicateRunner runner(series, grid, line, settings.types);
                     for (int b = from; b < to; ++b) {
                         pool[static_cast<std::size_t>(b) + 1] =
                             runner.Random(MixSeed(seed + static_cast<std::uint64_t>(b)));
@@ -201,10 +204,10 @@ BreakTest RunBreakTest(const SortedSeries& series, const BreakpointGrid& grid,
                       " random permutations of the residuals about the fitted line, the whole "
                       "search over types 2 to 6 repeated for each";
     }
-    test.pValue = MinimumPValue(pool, 0, test.typePValue);
+    test.pValue = MinimumPValue(pool, 0, settings.types, test.typePValue);
     test.supF = SupF(pool[0], series.n);
-    test.decisiveType = kFirstType;
-    for (int t = kFirstType; t <= kLastType; ++t) {
+    test.decisiveType = settings.types.front();
+    for (const int t : settings.types) {
         if (test.typePValue[t] < test.typePValue[test.decisiveType]) {
             test.decisiveType = t;
         }

@@ -8,6 +8,7 @@
 // permuted residuals, which also calibrates the search over types.
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "engine/evidence/BreakpointGrid.h"
 #include "engine/evidence/Evidence.h"
@@ -21,19 +22,21 @@ struct BreakTestSettings {
     long long enumerateUpTo = 5040;
     int threads = 0;
     std::function<void(double)> progress;
+    // The types whose tests are combined.
+    std::vector<int> types{2, 3, 4, 5, 6};
 };
 
 // Residual sum of each type 2..6 (elements 2..6) at its best breakpoint of `grid`
 // divided by the straight line's; 1 when the line fits exactly.
 std::array<double, 7> TypeRatios(const SortedSeries& series, const CumulativeMoments& sums,
-                                 const BreakpointGrid& grid);
+                                 const BreakpointGrid& grid, const std::vector<int>& types);
 
 // The p-value of the smallest of several p-values, each from the same pool of
 // replicates: pool[i][k] is the statistic of type k in replicate i (small values
 // speak for a break), the observed data are replicate `observed` of the pool.
 // Also fills the p-value of each type alone.
 double MinimumPValue(const std::vector<std::array<double, 7>>& pool, std::size_t observed,
-                     std::array<double, 7>& typePValues);
+                     const std::vector<int>& types, std::array<double, 7>& typePValues);
 
 BreakTest RunBreakTest(const SortedSeries& series, const BreakpointGrid& grid,
                        const BreakTestSettings& settings);

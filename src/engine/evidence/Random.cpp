@@ -10,15 +10,27 @@ std::uint64_t MixSeed(std::uint64_t value) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t UniformBelow(std::mt19937_64& generator, std::uint64_t bound) {
-    // Draws at or above the last whole multiple of `bound` would favour the low
-    // results; they are drawn again.
-    const std::uint64_t excess = (0 - bound) % bound; // 2^64 mod bound
-    std::uint64_t draw = generator();
-    while (draw > ~std::uint64_t{0} - excess) {
-        draw = generator();
+std::uint32_t UniformIntegers::Word() {
+    if (hasSpare_) {
+        hasSpare_ = false;
+        return static_cast<std::uint32_t>(spare_ >> 32);
     }
-    return draw % bound;
+    spare_ = generator_();
+    hasSpare_ = true;
+    return static_cast<std::uint32_t>(spare_);
+}
+
+std::uint32_t UniformIntegers::Below(std::uint32_t bound) {
+    std::uint64_t product = static_cast<std::uint64_t>(Word()) * bound;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < bound) {
+        const std::uint32_t threshold = static_cast<std::uint32_t>(0u - bound) % bound;
+        while (low < threshold) {
+            product = static_cast<std::uint64_t>(Word()) * bound;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
 }
 
 } // namespace brekka::evidence

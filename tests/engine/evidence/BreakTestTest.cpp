@@ -11,12 +11,33 @@
 #include "engine/evidence/BreakTest.h"
 #include "engine/evidence/Evidence.h"
 #include "engine/evidence/LeastSquaresReference.h"
+#include "engine/evidence/Random.h"
 
 namespace brekka::evidence {
 namespace {
 
 std::array<double, 7> Row(double t2, double t6) {
     return {1, 1, t2, 1, 1, 1, t6};
+}
+
+TEST(EvidenceRandom, IntegersBelowABoundAreUniformAndRepeatable) {
+    // 60 000 draws below 6: each count within 4.5 standard deviations of 10 000
+    // (sd = sqrt(60000 * 1/6 * 5/6) = 91.3), and a bound that is no power of 2
+    // near 2^32 still stays below it.
+    UniformIntegers a(12345), b(12345);
+    std::array<int, 6> counts{};
+    for (int i = 0; i < 60000; ++i) {
+        const auto v = a.Below(6);
+        ASSERT_LT(v, 6u);
+        ASSERT_EQ(v, b.Below(6));
+        ++counts[v];
+    }
+    for (const int c : counts) {
+        EXPECT_NEAR(c, 10000, 411);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_LT(a.Below(3000000019u), 3000000019u);
+    }
 }
 
 TEST(EvidenceBreakTest, SmallestPValueOfAHandPool) {
@@ -26,11 +47,11 @@ TEST(EvidenceBreakTest, SmallestPValueOfAHandPool) {
     const std::vector<std::array<double, 7>> pool{Row(0.2, 0.3), Row(0.5, 0.1), Row(0.1, 0.8),
                                                   Row(0.9, 0.9)};
     std::array<double, 7> typeP{};
-    EXPECT_DOUBLE_EQ(MinimumPValue(pool, 0, typeP), 0.75);
+    EXPECT_DOUBLE_EQ(MinimumPValue(pool, 0, {2, 3, 4, 5, 6}, typeP), 0.75);
     EXPECT_DOUBLE_EQ(typeP[2], 0.5);
     EXPECT_DOUBLE_EQ(typeP[6], 0.5);
     EXPECT_DOUBLE_EQ(typeP[4], 1.0);
-    EXPECT_DOUBLE_EQ(MinimumPValue(pool, 3, typeP), 1.0);
+    EXPECT_DOUBLE_EQ(MinimumPValue(pool, 3, {2, 3, 4, 5, 6}, typeP), 1.0);
 }
 
 // Every permutation of the residuals of six data, each searched with explicit
