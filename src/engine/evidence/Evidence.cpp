@@ -31,6 +31,38 @@ int BestBrokenType(const TypeComparison& comparison) {
 
 } // namespace
 
+double LevelOfCriticalValue(double criticalValue) {
+    if (criticalValue < (1.75 + 2.1) / 2) {
+        return 0.90;
+    }
+    return criticalValue < (2.1 + 2.5) / 2 ? 0.95 : 0.98;
+}
+
+BreakpointInterval ComputeBreakpointInterval(std::span<const double> y, std::span<const double> x,
+                                             int type, double level) {
+    const std::size_t n = std::min(y.size(), x.size());
+    BreakpointInterval interval;
+    interval.level = level;
+    if (n < 3 || type < 2 || type > 6 || !AllFinite(y.first(n)) || !AllFinite(x.first(n))) {
+        return interval;
+    }
+    const SortedSeries series = SortSeries(y.first(n), x.first(n));
+    const CumulativeMoments sums(series);
+    const BreakpointGrid fine = MakeFineGrid(series, MinimumSideCount(series.n));
+    const TypeProfile profile(series, sums, fine);
+    return InvertProfile(profile, type, level);
+}
+
+double DisconnectedStErrBP(std::span<const double> y, std::span<const double> x,
+                           double criticalValue) {
+    const BreakpointInterval interval =
+        ComputeBreakpointInterval(y, x, 6, LevelOfCriticalValue(criticalValue));
+    if (!interval.computed || !(criticalValue > 0)) {
+        return 0;
+    }
+    return (interval.upper - interval.lower) / 2 / criticalValue;
+}
+
 StageEvidence ComputeStageEvidence(std::span<const double> y, std::span<const double> x,
                                    int reportedType, const EvidenceOptions& options) {
     StageEvidence stage;

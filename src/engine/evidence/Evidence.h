@@ -83,4 +83,18 @@ struct EvidenceOptions {
 StageEvidence ComputeStageEvidence(std::span<const double> y, std::span<const double> x,
                                    int reportedType, const EvidenceOptions& options);
 
+// The confidence of a critical value T of the engines: 1.75 -> 0.90, 2.1 -> 0.95,
+// 2.5 -> 0.98 (the nearest of the three).
+double LevelOfCriticalValue(double criticalValue);
+
+// The interval of type `type` (2..6) alone, without the break test.
+BreakpointInterval ComputeBreakpointInterval(std::span<const double> y, std::span<const double> x,
+                                             int type, double level);
+
+// St.Err.BP of a reported two-line function with a jump (types 6 to 8): half the
+// width of its breakpoint interval at the confidence of T, divided by T, so that
+// BP -/+ T * St.Err.BP spans as wide as the interval. 0 when there is no interval.
+double DisconnectedStErrBP(std::span<const double> y, std::span<const double> x,
+                           double criticalValue);
+
 } // namespace brekka::evidence
