@@ -27,7 +27,8 @@ double Crossing(const TypeProfile& profile, int type, double inside, double outs
 
 } // namespace
 
-BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double level) {
+BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double level,
+                                 double ssrFactor) {
     BreakpointInterval interval;
     interval.type = type;
     interval.level = level;
@@ -37,7 +38,7 @@ BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double le
     }
     const SortedSeries& series = profile.Series();
     const BreakpointGrid& grid = profile.Grid();
-    const double limit = best.ssr * IntervalSsrFactor(type, series.n, level);
+    const double limit = best.ssr * ssrFactor;
     double lower = best.bp, upper = best.bp;
     if (IsContinuousType(type)) {
         const auto& points = grid.points;
