@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/evidence/Evidence.h"
+#include "engine/evidence/IntervalInversion.h"
 
 int main(int argc, char** argv) {
     const int type = argc > 1 ? std::atoi(argv[1]) : 2;
@@ -33,6 +34,18 @@ int main(int argc, char** argv) {
                 e.interval.level, e.interval.lower, e.interval.upper, e.interval.estimate,
                 e.interval.lowerAtRangeEnd ? " lower at range end" : "",
                 e.interval.upperAtRangeEnd ? " upper at range end" : "");
+    {
+        // The same interval with the closed-form limit, for comparison with an
+        // inversion by hand.
+        using namespace brekka::evidence;
+        const SortedSeries s = SortSeries(y, x);
+        const CumulativeMoments sums(s);
+        const BreakpointGrid fine = MakeFineGrid(s, MinimumSideCount(s.n));
+        const TypeProfile profile(s, sums, fine);
+        const auto closed = InvertProfile(profile, e.interval.type, level,
+                                          IntervalSsrFactor(e.interval.type, s.n, level));
+        std::printf("closed-form limit: %.5f to %.5f\n", closed.lower, closed.upper);
+    }
     for (const auto& f : e.types.types) {
         std::printf("  type %d: fitted %d ssr %.6f parameters %d bp %.5f aicc %.4f bic %.4f\n",
                     f.type, f.fitted, f.ssr, f.parameters, f.breakpoint, f.aicc, f.bic);

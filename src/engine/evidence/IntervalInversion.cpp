@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/evidence/IntervalInversion.h"
 
+#include <cmath>
+
 #include "engine/evidence/Distributions.h"
 
 namespace brekka::evidence {
@@ -76,7 +78,7 @@ BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double le
         interval.lowerAtRangeEnd = first == grid.splits.front();
         interval.upperAtRangeEnd = last == grid.splits.back();
     }
-    interval.computed = true;
+    interval.computed = std::isfinite(lower) && std::isfinite(upper) && std::isfinite(best.bp);
     interval.estimate = series.ToDataX(best.bp);
     interval.lower = series.ToDataX(lower);
     interval.upper = series.ToDataX(upper);
