@@ -4,7 +4,11 @@
 // often it finds kinks and steps beside the tests of one type alone, and how often
 // the breakpoint interval holds the true breakpoint.
 //
-//   brekka_evidence_simulation [seconds per cell]   (default 25)
+//   brekka_evidence_simulation [seconds per cell [parts [sizes]]]
+//
+// seconds per cell: default 25; parts: any of f (false positives), p (power) and c
+// (coverage), default all; sizes: the numbers of data of the false positives,
+// e.g. 1000,2000.
 //
 // Each cell of the tables runs data sets until its time is up or its count is
 // reached, so the whole run stays within a known time on one core.
@@ -107,12 +111,12 @@ double Share(int count, int sets) {
     return sets > 0 ? 100.0 * count / sets : 0;
 }
 
-void FalsePositives(double seconds) {
+void FalsePositives(double seconds, const std::vector<int>& sizes) {
     std::printf("Straight line y = 1 + 0.5 x + N(0, 1), x uniform on [0, 10]\n");
     std::printf("%6s %6s %10s %10s   (target 3.0-7.0 and 6.0-14.0)\n", "n", "sets", "p<=0.05 %",
                 "p<=0.10 %");
     const auto line = [](double x) { return 1 + 0.5 * x; };
-    for (const int n : {20, 50, 100, 200, 500, 1000, 2000}) {
+    for (const int n : sizes) {
         Normal random(1000 + n);
         const Rejections r = RunTests(random, n, line, 1.0, 2000, seconds);
         std::printf("%6d %6d %10.1f %10.1f\n", n, r.sets, Share(r.combined5, r.sets),
@@ -204,8 +208,21 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 25;
     const auto start = Clock::now();
     const char* parts = argc > 2 ? argv[2] : "fpc";
+    std::vector<int> sizes{20, 50, 100, 200, 500, 1000, 2000};
+    if (argc > 3) {
+        // Only these numbers of data for the straight lines, e.g. "1000,2000".
+        sizes.clear();
+        for (const char* c = argv[3]; *c;) {
+            char* end = nullptr;
+            sizes.push_back(static_cast<int>(std::strtol(c, &end, 10)));
+            c = *end == ',' ? end + 1 : end;
+            if (end == c && *c) {
+                break;
+            }
+        }
+    }
     if (std::strchr(parts, 'f')) {
-        FalsePositives(seconds);
+        FalsePositives(seconds, sizes);
     }
     if (std::strchr(parts, 'p')) {
         Power(seconds);
