@@ -229,8 +229,7 @@ std::vector<RelationEvidence> Calculation::ComputeEvidence(const EvidenceRequest
         }
         RelationEvidence relation;
         relation.relation = search.relation;
-        relation.evidence =
-            evidence::ComputeStageEvidence(search.y, search.x, search.type, options);
+        relation.evidence = request.computeStage(search.y, search.x, search.type, options);
         relation.evidence.variable = search.variable;
         relations.push_back(std::move(relation));
     }

@@ -48,6 +48,10 @@ struct EvidenceRequest {
     // again with types 2 to 6 excluded, so the report shows a line or nothing.
     bool confirmedBreaks = false;
     int threads = 0; // 0: as many as the machine has
+    // The evidence of one search; tests put a test result of their own here.
+    std::function<evidence::StageEvidence(std::span<const double>, std::span<const double>, int,
+                                          const evidence::EvidenceOptions&)>
+        computeStage = evidence::ComputeStageEvidence;
 };
 
 // The variables ('X', 'Z') whose relation shows a break that the break test does
