@@ -43,6 +43,8 @@ InputTab::InputTab(QWidget* parent) : QWidget(parent) {
     ConfLabel = new QLabel("Minimum confidence %", this);
     ConfComboBox = new QComboBox(this);
     ConfComboBox->addItems({"90", "95", "98"});
+    ConfirmedBreaksCheckBox =
+        new QCheckBox("Report a break only when the break test confirms it", this);
     StringGrid1 = new DataGridWidget(this);
     WeightComboBox = FixedChoice(this, "         No weight factors required    ");
     PrefComboBox = FixedChoice(this, "           Preference: best of all");
@@ -80,6 +82,8 @@ InputTab::InputTab(QWidget* parent) : QWidget(parent) {
     counts->addSpacing(16);
     counts->addWidget(ConfLabel);
     counts->addWidget(ConfComboBox);
+    counts->addSpacing(16);
+    counts->addWidget(ConfirmedBreaksCheckBox);
     counts->addStretch();
 
     auto* buttons = new QHBoxLayout;

@@ -79,6 +79,8 @@ void TBrekkaForm::InputSaveActionExecute() {
         FillGrid();
     }
     OutputTabSheet->AnovaButton->setText("Anova table");
+    ResetEvidenceButton();
+    OutputTabSheet->EvidenceButton->hide();
     input->NrOfDataEdit->setText(QString::number(data_.NrOfData));
 
     if (data_.WriteInputFile()) { // the run goes on without the file
@@ -103,6 +105,7 @@ void TBrekkaForm::InputSaveActionExecute() {
     AddProgress(" Filing results ..");
     Pause(500);
     input->WaitMemo->hide();
+    FinishEvidence();
     Message("The input is saved in " + inputName +
             "   Calculations were done and the output is saved in  " + data_.FileName);
 
@@ -163,7 +166,8 @@ void TBrekkaForm::RunCalculation() {
             Pause(500);
         }
     };
-    const CalculationStatus status = calculation_->Run(true, progress);
+    const CalculationStatus status =
+        calculation_->RunWithEvidence(true, WindowEvidenceRequest(), progress);
     runSucceeded_ =
         status == CalculationStatus::Completed || status == CalculationStatus::TableFailed;
     if (!runSucceeded_) {
