@@ -6,6 +6,7 @@
 
 #include "engine/OneVariableRegression.h"
 #include "engine/ReportFormat.h"
+#include "engine/evidence/Evidence.h"
 #include "text/NumberFormat.h"
 
 namespace brekka {
@@ -205,6 +206,11 @@ void OneVariableEngine::WriteReportDetails(double bp, int t) {
     }
 
     s.BreakpointStatistics(t, s.chosenMethod, bp);
+    if (t == 6) {
+        // A jump's breakpoint is uncertain by the breadth of its interval, not by
+        // where the two lines would cross (often outside the data).
+        s.StErrBP = evidence::DisconnectedStErrBP(Y(), X(), s.CriticalValue);
+    }
     WriteParameterBlock(t, s.chosenMethod, bp, ce, stDevDiffYav);
     if (twoSided) {
         out_.WriteLine("");
@@ -377,7 +383,9 @@ void OneVariableEngine::WriteSummary() {
     } else if (type >= 2 && type <= 5) {
         s.ConstructReportedFunction(type, s.chosenMethod, s.BestBP);
     } else if (type == 6) {
+        const double reportedStErrBP = s.StErrBP;
         s.BreakpointStatistics(6, s.chosenMethod, s.BestBP);
+        s.StErrBP = reportedStErrBP;
         for (int k = 0; k < 2; ++k) {
             if (std::fabs(s.line[k].slope) - T * s.SE[k] < 0) {
                 s.line[k].slope = 0;

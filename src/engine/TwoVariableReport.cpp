@@ -7,6 +7,7 @@
 
 #include "engine/ReportFormat.h"
 #include "engine/TwoVariableRegression.h"
+#include "engine/evidence/Evidence.h"
 #include "text/NumberFormat.h"
 
 namespace brekka {
@@ -242,6 +243,10 @@ void TwoVariableEngine::WriteTwoVariableDetails(int t, double bp) {
         (two_.HeaderKind == 1 && !two_.ResidualStageFlag) || two_.HeaderKind == 3;
     if (breakpointStage && t >= 2) {
         s.BreakpointStatistics(t, two_.reportMethod, bp);
+        if (t == 6) {
+            // A jump's breakpoint is uncertain by the breadth of its interval.
+            s.StErrBP = evidence::DisconnectedStErrBP(Y(), X(), s.CriticalValue);
+        }
         out_.WriteLine("");
         WriteParameterBlock(t, two_.reportMethod, bp, ce, stDevDiffYav);
     }

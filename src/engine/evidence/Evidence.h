@@ -5,6 +5,7 @@
 // by inverting the likelihood-ratio (F) test, and a comparison of the function
 // types by information criteria. It reads the series of a search and never changes
 // what the engines write.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -24,6 +25,12 @@ struct BreakTest {
     int replicates = 0;
     // One line naming the method, for the evidence text and the JSON.
     std::string method;
+    // The type (2..6) whose own test gave the least p-value, and for each type k
+    // (element k, 2..6; elements 0 and 1 unused) its largest F over the breakpoints
+    // and the p-value of that F alone.
+    int decisiveType = 0;
+    std::array<double, 7> supF{};
+    std::array<double, 7> typePValue{1, 1, 1, 1, 1, 1, 1};
 };
 
 // Confidence interval of the breakpoint of one type (2..6).
@@ -34,6 +41,9 @@ struct BreakpointInterval {
     double lower = 0, upper = 0;
     // The breakpoint of least residual sum of squares over the fine set.
     double estimate = 0;
+    // Whether a bound is the end of the searched range rather than a crossing of the
+    // test's limit: the interval may then reach further.
+    bool lowerAtRangeEnd = false, upperAtRangeEnd = false;
 };
 
 // The best fit of one function type over the searched range.
@@ -72,5 +82,19 @@ struct EvidenceOptions {
 // The evidence of one search of y on x whose report gives `reportedType` (0..8).
 StageEvidence ComputeStageEvidence(std::span<const double> y, std::span<const double> x,
                                    int reportedType, const EvidenceOptions& options);
+
+// The confidence of a critical value T of the engines: 1.75 -> 0.90, 2.1 -> 0.95,
+// 2.5 -> 0.98 (the nearest of the three).
+double LevelOfCriticalValue(double criticalValue);
+
+// The interval of type `type` (2..6) alone, without the break test.
+BreakpointInterval ComputeBreakpointInterval(std::span<const double> y, std::span<const double> x,
+                                             int type, double level);
+
+// St.Err.BP of a reported two-line function with a jump (types 6 to 8): half the
+// width of its breakpoint interval at the confidence of T, divided by T, so that
+// BP -/+ T * St.Err.BP spans as wide as the interval. 0 when there is no interval.
+double DisconnectedStErrBP(std::span<const double> y, std::span<const double> x,
+                           double criticalValue);
 
 } // namespace brekka::evidence
