@@ -147,10 +147,10 @@ std::vector<std::string> EvidenceTextLines(const std::vector<RelationEvidence>& 
         if (e.breakTest.computed) {
             add("   p-value        : " + PValueText(e.breakTest.pValue));
             add("   statistic      : " + General(e.breakTest.statistic));
-            add("   method         : " + e.breakTest.method +
-                (e.breakTest.replicates > 0
-                     ? " (" + std::to_string(e.breakTest.replicates) + " replicates)"
-                     : std::string()));
+            add("   method         : " + e.breakTest.method);
+            if (e.breakTest.decisiveType >= 2) {
+                add("   decisive type  : " + std::to_string(e.breakTest.decisiveType));
+            }
             const bool rejects = e.breakTest.pValue <= 1 - level + kMargin;
             add(std::string("   At ") + Percent(level) +
                 (rejects ? " confidence the test confirms a break."
@@ -164,6 +164,9 @@ std::vector<std::string> EvidenceTextLines(const std::vector<RelationEvidence>& 
                 std::to_string(e.interval.type) + "):");
             add("   " + IntervalText(e.interval.lower, e.interval.upper) + ", best fit at " +
                 General(e.interval.estimate));
+            if (e.interval.lowerAtRangeEnd || e.interval.upperAtRangeEnd) {
+                add("   The interval ends at the end of the searched range: it may reach further.");
+            }
         } else {
             add(" Breakpoint interval: not computed.");
         }

@@ -41,7 +41,18 @@ Json EvidenceJson(const evidence::StageEvidence& e, double level) {
         {"replicates", test.computed ? Json(test.replicates) : Json(nullptr)},
         {"method", test.computed ? Json(test.method) : Json(nullptr)},
         {"rejects_line", test.computed ? Json(test.pValue <= 1 - level + 1e-12) : Json(nullptr)},
+        {"decisive_type",
+         test.computed && test.decisiveType >= 2 ? Json(test.decisiveType) : Json(nullptr)},
     };
+    // Each broken type's own largest F and the p-value of that F alone.
+    Json perType = Json::array();
+    for (int k = 2; k <= 6; ++k) {
+        perType.push_back(
+            {{"type", k},
+             {"sup_f", test.computed ? Number(test.supF[k]) : Json(nullptr)},
+             {"p_value", test.computed ? Number(test.typePValue[k]) : Json(nullptr)}});
+    }
+    out["break_test"]["types"] = perType;
     const evidence::BreakpointInterval& interval = e.interval;
     out["interval"] = {
         {"type", interval.computed ? Json(interval.type) : Json(nullptr)},
@@ -49,6 +60,8 @@ Json EvidenceJson(const evidence::StageEvidence& e, double level) {
         {"upper", interval.computed ? Number(interval.upper) : Json(nullptr)},
         {"level", Number(interval.level)},
         {"estimate", interval.computed ? Number(interval.estimate) : Json(nullptr)},
+        {"lower_at_range_end", interval.computed ? Json(interval.lowerAtRangeEnd) : Json(nullptr)},
+        {"upper_at_range_end", interval.computed ? Json(interval.upperAtRangeEnd) : Json(nullptr)},
     };
     // Every type 0..6 has its entry, empty where nothing was fitted.
     Json types = Json::array();

@@ -82,8 +82,6 @@ InputTab::InputTab(QWidget* parent) : QWidget(parent) {
     counts->addSpacing(16);
     counts->addWidget(ConfLabel);
     counts->addWidget(ConfComboBox);
-    counts->addSpacing(16);
-    counts->addWidget(ConfirmedBreaksCheckBox);
     counts->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -99,6 +97,8 @@ InputTab::InputTab(QWidget* parent) : QWidget(parent) {
     side->addWidget(WeightComboBox, 0, Qt::AlignLeft);
     side->addWidget(PrefComboBox, 0, Qt::AlignLeft);
     side->addWidget(ExclComboBox, 0, Qt::AlignLeft);
+    // Beside the exclusion of types, which it sets for a break the test rejects.
+    side->addWidget(ConfirmedBreaksCheckBox, 0, Qt::AlignLeft);
     side->addWidget(HelpMemo, 1);
     side->addWidget(PasteMemo, 1);
     side->addWidget(InputImage, 1);

@@ -104,6 +104,7 @@ TEST(EvidenceTextTest, ReadableTextShowsEveryPartOrSaysItIsMissing) {
     stage.interval.type = 4;
     stage.interval.lower = 79.1;
     stage.interval.upper = 84.0;
+    stage.interval.upperAtRangeEnd = true;
     stage.types.types.resize(7);
     for (int k = 0; k < 7; ++k) {
         stage.types.types[k].type = k;
@@ -120,7 +121,8 @@ TEST(EvidenceTextTest, ReadableTextShowsEveryPartOrSaysItIsMissing) {
     };
     EXPECT_TRUE(has("Y-X (40 data)"));
     EXPECT_TRUE(has("p-value        : 0.41"));
-    EXPECT_TRUE(has("residual permutation (999 replicates)"));
+    EXPECT_TRUE(has("method         : residual permutation"));
+    EXPECT_TRUE(has("The interval ends at the end of the searched range"));
     EXPECT_TRUE(has("does not confirm a break"));
     EXPECT_TRUE(has("Breakpoint interval at 90 % (type 4):"));
     EXPECT_TRUE(has("79.1 to 84.0"));
