@@ -124,29 +124,33 @@ CalculationStatus Calculation::RunWithEvidence(bool withVarianceAnalysis,
         // A second search may move a break to the other variable: at most one more
         // run per variable.
         for (int round = 0; round < 2; ++round) {
-            bool added = false;
+            std::vector<char> fresh;
+            for (const char variable : VariablesWithUnconfirmedBreaks(evidence_, Level())) {
+                if (std::find(confined.begin(), confined.end(), variable) == confined.end()) {
+                    fresh.push_back(variable);
+                }
+            }
+            if (fresh.empty()) {
+                break;
+            }
             for (const RelationEvidence& relation : evidence_) {
                 const char variable = relation.evidence.variable;
-                const std::vector<char> unconfirmed =
-                    VariablesWithUnconfirmedBreaks({relation}, Level());
-                if (unconfirmed.empty() ||
-                    std::find(confined.begin(), confined.end(), variable) != confined.end()) {
-                    continue;
+                if (BreakNotConfirmed(relation.evidence, Level()) &&
+                    std::find(fresh.begin(), fresh.end(), variable) != fresh.end()) {
+                    rerunMessages_.push_back(
+                        DisagreementMessage(relation, Level(), data_.VarOption == 3) +
+                        " As asked, the search ran again without the types 2 to 6 of " +
+                        std::string(1, variable) + ".");
                 }
-                confined.push_back(variable);
-                rerunMessages_.push_back(
-                    DisagreementMessage(relation, Level(), data_.VarOption == 3) +
-                    " As asked, the search ran again without the types 2 to 6 of " +
-                    std::string(1, variable) + ".");
+            }
+            for (const char variable : fresh) {
+                // The one-variable engine takes its choices from X whatever the column.
                 TypeChoices& choices = variable == 'Z' && data_.VarOption == 3 ? settings_.ZChoices
                                                                                : settings_.XChoices;
                 for (int type = 2; type <= 6; ++type) {
                     choices.excluded[type] = true;
                 }
-                added = true;
-            }
-            if (!added) {
-                break;
+                confined.push_back(variable);
             }
             if (progress) {
                 progress(" Break not confirmed");

@@ -2,6 +2,7 @@
 // The evidence in the window: the input page's check box, the JSON after every
 // calculation, and the output page's "Evidence" view taking turns with the table.
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -109,6 +110,28 @@ private slots:
         QTest::mouseClick(output->AnovaButton, Qt::LeftButton);
         QCOMPARE(output->EvidenceButton->text(), QString("Evidence"));
         QCOMPARE(Memo(w).trimmed(), FileText(dir.File("run.var")));
+    }
+
+    void checkedBoxSearchesAnUnconfirmedBreakAgain() {
+        // The example's second stage (salinity on the residuals) shows a weak break
+        // of type 3 that the variance table already doubts (65 %).
+        Window w;
+        TempDir dir;
+        w.form->InputTabSheet->ConfirmedBreaksCheckBox->setChecked(true);
+        Calculate(w, dir, "yield-watertable-salinity.inp");
+        const std::string report = Contents(dir.File("run.out"));
+        QVERIFY(report.find(" YXr-Z Function type: 1 ") != std::string::npos);
+        QVERIFY(report.find(" Z-type excluded: 2 ") != std::string::npos);
+        const auto said = std::find_if(
+            w.dialogs.messages.begin(), w.dialogs.messages.end(), [](const std::string& m) {
+                return m.rfind("YXr-Z: The breakpoint is not confirmed", 0) == 0 &&
+                       m.find("As asked, the search ran again") != std::string::npos;
+            });
+        QVERIFY(said != w.dialogs.messages.end());
+        // The box steers that calculation only; the settings keep no exclusion.
+        QVERIFY(!w.settings.ZChoices.AnyExcluded());
+        const nlohmann::json object = nlohmann::json::parse(Contents(dir.File("run.json")));
+        QCOMPARE(object["stages"][1]["type"].get<int>(), 1);
     }
 
     void anOpenedReportHasNoEvidence() {
