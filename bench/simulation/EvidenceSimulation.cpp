@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/evidence/BreakTest.h"
-#include "engine/evidence/IntervalInversion.h"
+#include "engine/evidence/IntervalCalibration.h"
 #include "engine/evidence/SortedSeries.h"
 
 using namespace brekka::evidence;
@@ -177,8 +177,10 @@ void Coverage(double seconds) {
                 const CumulativeMoments sums(s);
                 const BreakpointGrid grid = MakeFineGrid(s, MinimumSideCount(n));
                 const TypeProfile profile(s, sums, grid);
-                const BreakpointInterval i90 = InvertProfile(profile, c.type, 0.90);
-                const BreakpointInterval i95 = InvertProfile(profile, c.type, 0.95);
+                const BreakpointInterval i90 =
+                    CalibratedInterval(profile, c.type, 0.90, MinimumSideCount(n));
+                const BreakpointInterval i95 =
+                    CalibratedInterval(profile, c.type, 0.95, MinimumSideCount(n));
                 ++sets;
                 // A jump's bounds are ends of gaps between data: (lower, upper].
                 const bool jump = c.type >= 5;
@@ -209,7 +211,7 @@ int main(int argc, char** argv) {
         Power(seconds);
     }
     if (std::strchr(parts, 'c')) {
-        Coverage(seconds / 2);
+        Coverage(seconds);
     }
     std::printf("\nTotal %.0f s\n", std::chrono::duration<double>(Clock::now() - start).count());
     return 0;

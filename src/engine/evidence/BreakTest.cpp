@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <thread>
 
@@ -57,7 +58,10 @@ std::array<double, 7> SupF(const std::array<double, 7>& ratios, int n) {
         const int coefficients = TypeParameterCount(t) - 1;
         const double extra = std::max(1, coefficients - 2);
         const double df = n - coefficients;
-        f[t] = ratios[t] > 0 && df > 0 ? (1 / ratios[t] - 1) * df / extra : 0;
+        // A type that fits exactly has no finite F; the largest double stands for it.
+        f[t] = df <= 0         ? 0
+               : ratios[t] > 0 ? (1 / ratios[t] - 1) * df / extra
+                               : std::numeric_limits<double>::max();
     }
     return f;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/evidence/BreakTest.h"
-#include "engine/evidence/IntervalInversion.h"
+#include "engine/evidence/IntervalCalibration.h"
 #include "engine/evidence/TypeComparison.h"
 
 namespace brekka::evidence {
@@ -48,9 +48,10 @@ BreakpointInterval ComputeBreakpointInterval(std::span<const double> y, std::spa
     }
     const SortedSeries series = SortSeries(y.first(n), x.first(n));
     const CumulativeMoments sums(series);
-    const BreakpointGrid fine = MakeFineGrid(series, MinimumSideCount(series.n));
+    const int minSide = MinimumSideCount(series.n);
+    const BreakpointGrid fine = MakeFineGrid(series, minSide);
     const TypeProfile profile(series, sums, fine);
-    return InvertProfile(profile, type, level);
+    return CalibratedInterval(profile, type, level, minSide);
 }
 
 double DisconnectedStErrBP(std::span<const double> y, std::span<const double> x,
@@ -83,7 +84,7 @@ StageEvidence ComputeStageEvidence(std::span<const double> y, std::span<const do
     stage.types = CompareTypes(profile);
     const int intervalType = stage.reportedBreak ? stage.reportedType : BestBrokenType(stage.types);
     if (intervalType >= 2) {
-        stage.interval = InvertProfile(profile, intervalType, options.level);
+        stage.interval = CalibratedInterval(profile, intervalType, options.level, minSide);
     }
 
     BreakTestSettings settings;

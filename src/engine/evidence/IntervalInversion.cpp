@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/evidence/IntervalInversion.h"
 
+#include <cmath>
+
 #include "engine/evidence/Distributions.h"
 
 namespace brekka::evidence {
@@ -27,7 +29,8 @@ double Crossing(const TypeProfile& profile, int type, double inside, double outs
 
 } // namespace
 
-BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double level) {
+BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double level,
+                                 double ssrFactor) {
     BreakpointInterval interval;
     interval.type = type;
     interval.level = level;
@@ -37,7 +40,7 @@ BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double le
     }
     const SortedSeries& series = profile.Series();
     const BreakpointGrid& grid = profile.Grid();
-    const double limit = best.ssr * IntervalSsrFactor(type, series.n, level);
+    const double limit = best.ssr * ssrFactor;
     double lower = best.bp, upper = best.bp;
     if (IsContinuousType(type)) {
         const auto& points = grid.points;
@@ -75,7 +78,7 @@ BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double le
         interval.lowerAtRangeEnd = first == grid.splits.front();
         interval.upperAtRangeEnd = last == grid.splits.back();
     }
-    interval.computed = true;
+    interval.computed = std::isfinite(lower) && std::isfinite(upper) && std::isfinite(best.bp);
     interval.estimate = series.ToDataX(best.bp);
     interval.lower = series.ToDataX(lower);
     interval.upper = series.ToDataX(upper);

@@ -16,10 +16,12 @@ namespace brekka::evidence {
 // estimate, P(xi <= c) = (1 - exp(-c / 2))^2.
 double IntervalSsrFactor(int type, int n, double level);
 
-// The interval of `type` (2..6) over the profile's grid. Boundaries of a
-// continuous type are found by bisection between grid points; those of a jump
-// are the ends of the gaps between data of the admitted splits. The interval is
-// the hull of the admitted breakpoints.
-BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double level);
+// The interval of `type` (2..6) over the profile's grid: the breakpoints whose
+// residual sum is at most `ssrFactor` times the least. Boundaries of a continuous
+// type are found by bisection between grid points; those of a jump are the ends of
+// the gaps between data of the admitted splits. The interval is the hull of the
+// admitted breakpoints.
+BreakpointInterval InvertProfile(const TypeProfile& profile, int type, double level,
+                                 double ssrFactor);
 
 } // namespace brekka::evidence

@@ -11,15 +11,29 @@ namespace brekka::evidence {
 namespace {
 
 double MeanOf(const std::vector<double>& v) {
-    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+    // Each value divided first, so that values near the largest doubles do not
+    // overflow their sum.
+    double m = 0;
+    for (const double e : v) {
+        m += e / static_cast<double>(v.size());
+    }
+    return std::isfinite(m) ? m : 0;
 }
 
 double SpreadAbout(const std::vector<double>& v, double centre) {
+    double largest = 0;
+    for (const double e : v) {
+        largest = std::max(largest, std::fabs(e - centre));
+    }
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return 1;
+    }
     double s = 0;
     for (const double e : v) {
-        s += (e - centre) * (e - centre);
+        const double d = (e - centre) / largest;
+        s += d * d;
     }
-    const double sd = v.empty() ? 0 : std::sqrt(s / static_cast<double>(v.size()));
+    const double sd = largest * std::sqrt(s / static_cast<double>(v.size()));
     return sd > 0 && std::isfinite(sd) ? sd : 1;
 }
 

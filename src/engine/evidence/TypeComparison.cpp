@@ -35,7 +35,8 @@ TypeComparison CompareTypes(const TypeProfile& profile, double floorShare) {
         fit.ssr = series.ToDataSsr(best.ssr);
         fit.breakpoint = type >= 2 ? series.ToDataX(best.bp) : 0;
         const double ranked = std::max(series.ToDataSsr(std::max(best.ssr, floor)), 1e-300);
-        fit.fitted = InformationCriteria(ranked, fit.parameters, series.n, fit.aicc, fit.bic);
+        fit.fitted = InformationCriteria(ranked, fit.parameters, series.n, fit.aicc, fit.bic) &&
+                     std::isfinite(fit.ssr) && std::isfinite(fit.aicc) && std::isfinite(fit.bic);
     }
     int byAicc = -1, byBic = -1;
     for (const TypeFit& fit : comparison.types) {

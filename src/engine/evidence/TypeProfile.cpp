@@ -40,6 +40,11 @@ template <typename F> std::pair<double, double> GoldenMinimum(F f, double a, dou
     return fc <= fd ? std::pair{c, fc} : std::pair{d, fd};
 }
 
+// Of residual sums equal to rounding, the first breakpoint (the lowest) is kept.
+bool Below(double ssr, double best) {
+    return ssr < best - 1e-12 * best;
+}
+
 } // namespace
 
 BestFit BestOverGrid(const TypeProfile& profile, int type, bool refine) {
@@ -56,7 +61,7 @@ BestFit BestOverGrid(const TypeProfile& profile, int type, bool refine) {
     if (!IsContinuousType(type)) {
         for (const int j : grid.splits) {
             const double ssr = profile.AtSplit(type, j);
-            if (!best.found || ssr < best.ssr) {
+            if (!best.found || Below(ssr, best.ssr)) {
                 best = {true, ssr, profile.Series().values[j]};
             }
         }
@@ -65,7 +70,7 @@ BestFit BestOverGrid(const TypeProfile& profile, int type, bool refine) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < grid.points.size(); ++i) {
         const double ssr = profile.AtPoint(type, grid.points[i]);
-        if (!best.found || ssr < best.ssr) {
+        if (!best.found || Below(ssr, best.ssr)) {
             best = {true, ssr, grid.points[i].bp};
             at = i;
         }

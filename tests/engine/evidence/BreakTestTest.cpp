@@ -177,6 +177,38 @@ TEST(EvidenceBreakTest, AClearBreakIsFoundAndAnExactLineIsNot) {
     EXPECT_DOUBLE_EQ(line.breakTest.pValue, 1.0);
 }
 
+TEST(EvidenceStage, ExactStepsAndHugeValuesLeaveNoUndefinedNumbers) {
+    // Two exact levels: types 5 and 6 fit without residual, their F has no finite
+    // value; values near the largest doubles must not overflow into NaN.
+    for (const double scale : {1.0, 1e300}) {
+        std::vector<double> x, y;
+        for (int i = 0; i < 30; ++i) {
+            x.push_back(i * scale);
+            y.push_back((i < 15 ? 1 : 2) * scale);
+        }
+        const StageEvidence e = ComputeStageEvidence(y, x, 5, {});
+        EXPECT_TRUE(std::isfinite(e.breakTest.pValue));
+        EXPECT_TRUE(std::isfinite(e.breakTest.statistic));
+        for (const double f : e.breakTest.supF) {
+            EXPECT_TRUE(std::isfinite(f));
+        }
+        if (e.interval.computed) {
+            EXPECT_TRUE(std::isfinite(e.interval.lower) && std::isfinite(e.interval.upper));
+        }
+        for (const TypeFit& fit : e.types.types) {
+            if (fit.fitted) {
+                EXPECT_TRUE(std::isfinite(fit.aicc) && std::isfinite(fit.bic) &&
+                            std::isfinite(fit.ssr));
+            }
+        }
+        if (scale == 1.0) {
+            EXPECT_LE(e.breakTest.pValue, 0.01);
+            EXPECT_NEAR(e.interval.lower, 14, 1e-12);
+            EXPECT_NEAR(e.interval.upper, 15, 1e-12);
+        }
+    }
+}
+
 TEST(EvidenceStage, ReportedKindsOfTypeSixAndNoBreak) {
     const std::vector<double> e = Noise(30, 3);
     std::vector<double> x, y;

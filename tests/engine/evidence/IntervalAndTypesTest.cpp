@@ -51,7 +51,7 @@ TEST(EvidenceInterval, AJumpsIntervalIsTheHullOfTheAdmittedGaps) {
     const Fixture f(y, x);
     EXPECT_NEAR(f.profile.AtSplit(5, f.grid.splits[1]) * f.series.yScale * f.series.yScale,
                 10.0 / 6, 1e-12);
-    const BreakpointInterval i = InvertProfile(f.profile, 5, 0.90);
+    const BreakpointInterval i = InvertProfile(f.profile, 5, 0.90, IntervalSsrFactor(5, 12, 0.90));
     ASSERT_TRUE(i.computed);
     EXPECT_EQ(i.type, 5);
     EXPECT_NEAR(i.estimate, 6, 1e-12); // the first of the two least: x >= 6 on the right
@@ -71,7 +71,7 @@ TEST(EvidenceInterval, AHingesBoundsAreWhereItsProfileCrossesTheFLimit) {
         y.push_back((i * 0.5 < 6.2 ? 6.2 - i * 0.5 : 0.7 * (i * 0.5 - 6.2)) + noise);
     }
     const Fixture f(y, x);
-    const BreakpointInterval i = InvertProfile(f.profile, 2, 0.95);
+    const BreakpointInterval i = InvertProfile(f.profile, 2, 0.95, IntervalSsrFactor(2, 30, 0.95));
     ASSERT_TRUE(i.computed);
     auto ssr = [&](double bp) { return reference::ResidualSum(reference::Design(2, x, bp), y); };
     // The least over a fine scan of explicit fits.
