@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/JsonReport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -121,6 +123,17 @@ bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
     return true;
 }
 
+bool IsJsonName(const std::string& fileName) {
+    const std::string json = JsonFileName(fileName);
+    if (json.size() != fileName.size()) {
+        return false;
+    }
+    return std::equal(json.begin(), json.end(), fileName.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
 } // namespace
 
 std::string ReportJsonText(const JsonRunFacts& facts, const ReportValues& report,
@@ -166,6 +179,12 @@ std::string JsonFileName(const std::string& fileName) {
 bool WriteReportJson(const Calculation& calculation, std::string& message) {
     const std::string reportFile = ChangeFileExt(calculation.InputName(), ".out");
     const std::string jsonFile = JsonFileName(reportFile);
+    // An input file named *.json would be replaced by its own results.
+    if (IsJsonName(calculation.InputName())) {
+        message = "The file \"" + jsonFile +
+                  "\" was not written: it is the input file. Name the input file .inp.";
+        return false;
+    }
     std::vector<std::string> lines;
     ReportValues report;
     try {

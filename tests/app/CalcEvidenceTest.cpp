@@ -79,6 +79,18 @@ TEST(CalcEvidence, AJsonThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("yield-watertable.out")));
 }
 
+TEST(CalcEvidence, AnInputNamedJsonIsNotReplacedByItsResults) {
+    TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(BREKKA_EXAMPLES_DIR) / "yield-watertable.inp",
+                               dir.File("plots.json"));
+    const std::string input = ReadWhole(dir.File("plots.json"));
+    const CommandResult result = RunCalc(dir, "--json plots.json");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("it is the input file"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadWhole(dir.File("plots.json")), input);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("plots.out")));
+}
+
 TEST(CalcEvidence, HelpNamesTheOptions) {
     TempDir dir;
     const CommandResult help = RunCalc(dir, "--help");
