@@ -84,7 +84,8 @@ StageEvidence ComputeStageEvidence(std::span<const double> y, std::span<const do
     stage.types = CompareTypes(profile);
     const int intervalType = stage.reportedBreak ? stage.reportedType : BestBrokenType(stage.types);
     if (intervalType >= 2) {
-        stage.interval = CalibratedInterval(profile, intervalType, options.level, minSide);
+        stage.interval =
+            CalibratedInterval(profile, intervalType, options.level, minSide, options.threads);
     }
 
     BreakTestSettings settings;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
+#include "engine/CandidateTables.h"
 #include "engine/evidence/IntervalInversion.h"
 #include "engine/evidence/Random.h"
 
@@ -111,32 +113,44 @@ std::vector<double> FittedValues(const SortedSeries& series, int type, double bp
 }
 
 double CalibratedSsrFactor(const SortedSeries& series, const BreakpointGrid& grid, int type,
-                           const BestFit& best, double level, int replicates) {
+                           const BestFit& best, double level, int replicates, int threads) {
     const int dof = series.n - TypeParameterCount(type);
-    if (!best.found || dof <= 0 || !(best.ssr > 0) || grid.Empty()) {
+    if (!best.found || dof <= 0 || !(best.ssr > 0) || grid.Empty() || replicates < 1) {
         return 1;
     }
     const double spread = std::sqrt(best.ssr / dof);
     const std::vector<double> fitted = FittedValues(series, type, best.bp);
-    CumulativeMoments sums(series);
-    const TypeProfile profile(series, sums, grid);
     // The split that the jump types' best breakpoint stands for.
     const int split = SplitOf(series, grid, best.bp);
-    std::vector<double> y(fitted.size());
-    std::vector<double> excess;
-    excess.reserve(static_cast<std::size_t>(replicates));
     const std::uint64_t seed =
         MixSeed(series.fingerprint ^ (0x1000u + static_cast<unsigned>(type)));
-    for (int b = 0; b < replicates; ++b) {
-        NormalDeviates normal(MixSeed(seed + static_cast<std::uint64_t>(b)));
-        for (std::size_t i = 0; i < y.size(); ++i) {
-            y[i] = fitted[i] + spread * normal.Next();
+    std::vector<double> excess(static_cast<std::size_t>(replicates));
+    // Draw b from its own seed, so that the limit does not depend on the threads.
+    auto draw = [&](int from, int to) {
+        CumulativeMoments sums(series);
+        const TypeProfile profile(series, sums, grid);
+        std::vector<double> y(fitted.size());
+        for (int b = from; b < to; ++b) {
+            NormalDeviates normal(MixSeed(seed + static_cast<std::uint64_t>(b)));
+            for (std::size_t i = 0; i < y.size(); ++i) {
+                y[i] = fitted[i] + spread * normal.Next();
+            }
+            sums.FillY(y);
+            const double least = BestOverGrid(profile, type).ssr;
+            const double atTruth = IsContinuousType(type) ? profile.AtBreakpoint(type, best.bp)
+                                                          : profile.AtSplit(type, split);
+            excess[static_cast<std::size_t>(b)] =
+                least > 0 ? std::max(0.0, atTruth / least - 1) : 0;
         }
-        sums.FillY(y);
-        const double least = BestOverGrid(profile, type).ssr;
-        const double atTruth = IsContinuousType(type) ? profile.AtBreakpoint(type, best.bp)
-                                                      : profile.AtSplit(type, split);
-        excess.push_back(least > 0 ? std::max(0.0, atTruth / least - 1) : 0);
+    };
+    const int workers = std::clamp(SearchThreadCount(threads), 1, replicates);
+    std::vector<std::thread> pool;
+    for (int w = 1; w < workers; ++w) {
+        pool.emplace_back(draw, replicates * w / workers, replicates * (w + 1) / workers);
+    }
+    draw(0, replicates / workers);
+    for (auto& t : pool) {
+        t.join();
     }
     std::sort(excess.begin(), excess.end());
     const auto at = static_cast<std::size_t>(
@@ -145,12 +159,12 @@ double CalibratedSsrFactor(const SortedSeries& series, const BreakpointGrid& gri
 }
 
 BreakpointInterval CalibratedInterval(const TypeProfile& profile, int type, double level,
-                                      int minSide) {
+                                      int minSide, int threads) {
     const SortedSeries& series = profile.Series();
     const BestFit best = BestOverGrid(profile, type);
     const BreakpointGrid drawGrid =
         IsContinuousType(type) ? MakeTestGrid(series, minSide) : profile.Grid();
-    double factor = CalibratedSsrFactor(series, drawGrid, type, best, level);
+    double factor = CalibratedSsrFactor(series, drawGrid, type, best, level, 399, threads);
     if (IsContinuousType(type)) {
         // Draws from the fitted function make its kink a little sharper than the
         // truth's (the least over the breakpoints favours a strong one); the limit

@@ -20,13 +20,14 @@ std::vector<double> FittedValues(const SortedSeries& series, int type, double bp
 // 1 + the `level` quantile of SSR(bp) / SSR_min - 1 over `replicates` draws, with
 // `grid` the breakpoints over which each draw's least is sought.
 double CalibratedSsrFactor(const SortedSeries& series, const BreakpointGrid& grid, int type,
-                           const BestFit& best, double level, int replicates = 399);
+                           const BestFit& best, double level, int replicates = 399,
+                           int threads = 0);
 
 // The interval of `type` over the profile's (fine) grid with the calibrated limit
 // (for a continuous type at least that of the F test of the regular model);
 // each draw seeks its least over the breakpoints of the break test's grid for a
 // continuous type (refined between them) and over every admissible split for a jump.
 BreakpointInterval CalibratedInterval(const TypeProfile& profile, int type, double level,
-                                      int minSide);
+                                      int minSide, int threads = 0);
 
 } // namespace brekka::evidence

@@ -51,8 +51,9 @@ TEST(EvidenceCalibration, ASharpKinkGetsTheRegularLimit) {
     const double regular = FOneQuantile(0.90, 396) / 396; // 2.7150 / 396
     EXPECT_GT(excess, 0.7 * regular);
     EXPECT_LT(excess, 1.4 * regular);
-    // The same data give the same limit.
-    EXPECT_EQ(excess + 1, CalibratedSsrFactor(s, MakeTestGrid(s, minSide), 2, best, 0.90));
+    // The same data give the same limit, on one thread or three.
+    EXPECT_EQ(excess + 1, CalibratedSsrFactor(s, MakeTestGrid(s, minSide), 2, best, 0.90, 399, 1));
+    EXPECT_EQ(excess + 1, CalibratedSsrFactor(s, MakeTestGrid(s, minSide), 2, best, 0.90, 399, 3));
 }
 
 } // namespace
