@@ -32,6 +32,29 @@ std::string Percent(double level) {
     return std::to_string(static_cast<int>(std::lround(level * 100))) + " %";
 }
 
+constexpr size_t kTextWidth = 80;
+
+// The text after `lead`, broken at blanks into lines of at most `width`
+// characters where its words allow, the further lines indented as far as `lead`.
+std::vector<std::string> Wrapped(const std::string& lead, const std::string& text, size_t width) {
+    std::vector<std::string> lines{lead};
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(start, end - start);
+        const bool fresh = lines.back().size() == lead.size();
+        if (!fresh && lines.back().size() + 1 + word.size() > width) {
+            lines.push_back(std::string(lead.size(), ' '));
+        }
+        lines.back() += (lines.back().size() == lead.size() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return lines;
+}
+
 // The tests compare with a margin so that a p-value equal to the level in decimal
 // is not turned by its binary rounding.
 constexpr double kMargin = 1e-12;
@@ -147,14 +170,17 @@ std::vector<std::string> EvidenceTextLines(const std::vector<RelationEvidence>& 
         if (e.breakTest.computed) {
             add("   p-value        : " + PValueText(e.breakTest.pValue));
             add("   statistic      : " + General(e.breakTest.statistic));
-            add("   method         : " + e.breakTest.method);
+            for (const std::string& line :
+                 Wrapped("   method         : ", e.breakTest.method, kTextWidth)) {
+                add(line);
+            }
             if (e.breakTest.decisiveType >= 2) {
                 add("   decisive type  : " + std::to_string(e.breakTest.decisiveType));
             }
             const bool rejects = e.breakTest.pValue <= 1 - level + kMargin;
             add(std::string("   At ") + Percent(level) +
-                (rejects ? " confidence the test confirms a break."
-                         : " confidence the test does not confirm a break."));
+                (rejects ? " confidence the test rejects a straight line."
+                         : " confidence the test does not reject a straight line."));
         } else {
             add("   The break test was not computed.");
         }
@@ -193,7 +219,9 @@ std::vector<std::string> EvidenceTextLines(const std::vector<RelationEvidence>& 
         }
         if (std::string message = DisagreementMessage(relation, level, false); !message.empty()) {
             add("");
-            add(" " + message);
+            for (const std::string& line : Wrapped(" ", message, kTextWidth)) {
+                add(line);
+            }
         }
         add("");
     }

@@ -98,7 +98,8 @@ TEST(EvidenceTextTest, SummaryPartNamesPValueAndInterval) {
 
 TEST(EvidenceTextTest, ReadableTextShowsEveryPartOrSaysItIsMissing) {
     evidence::StageEvidence stage = Stage(4, 0.41);
-    stage.breakTest.method = "residual permutation";
+    stage.breakTest.method = "residual permutation of the whole search over the types 2 to 6 "
+                             "and every breakpoint, repeated 999 times";
     stage.breakTest.replicates = 999;
     stage.interval.computed = true;
     stage.interval.type = 4;
@@ -121,14 +122,23 @@ TEST(EvidenceTextTest, ReadableTextShowsEveryPartOrSaysItIsMissing) {
     };
     EXPECT_TRUE(has("Y-X (40 data)"));
     EXPECT_TRUE(has("p-value        : 0.41"));
-    EXPECT_TRUE(has("method         : residual permutation"));
+    // A long method is broken at blanks, the further lines under its start: the
+    // first line takes 20 + 60 characters, "6" would make it 82.
+    EXPECT_TRUE(has("   method         : residual permutation of the whole search over the "
+                    "types 2 to"));
+    EXPECT_TRUE(has("                    6 and every breakpoint, repeated 999 times"));
+    EXPECT_TRUE(std::all_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.size() <= 80; }));
     EXPECT_TRUE(has("The interval ends at the end of the searched range"));
-    EXPECT_TRUE(has("does not confirm a break"));
+    EXPECT_TRUE(has("At 90 % confidence the test does not reject a straight line."));
     EXPECT_TRUE(has("Breakpoint interval at 90 % (type 4):"));
     EXPECT_TRUE(has("79.1 to 84.0"));
     EXPECT_TRUE(has("      6   no admissible fit"));
     EXPECT_TRUE(has("AICc prefers type 4, BIC prefers type 1."));
-    EXPECT_TRUE(has("The breakpoint is not confirmed"));
+    // 1 + 79 characters: "all" still fits the first line.
+    EXPECT_TRUE(has(" The breakpoint is not confirmed by a test that accounts for the search over "
+                    "all"));
+    EXPECT_TRUE(has(" breakpoints (p = 0.41). A straight line may explain the data as well."));
 
     const std::vector<std::string> empty =
         EvidenceTextLines({Relation("Y-X", 'X', Stage(1, 1, false))}, 0.90);
