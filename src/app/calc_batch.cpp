@@ -18,6 +18,7 @@
 #include "data/RunSettings.h"
 #include "engine/Calculation.h"
 #include "engine/CandidateTables.h"
+#include "engine/JsonReport.h"
 #include "text/NumberFormat.h"
 #include "text/SafeFile.h"
 
@@ -100,6 +101,16 @@ void Print(const std::string& file, const FileOutcome& outcome, bool several) {
 
 } // namespace
 
+void AddEvidenceMessages(const Calculation& calculation, std::vector<std::string>& messages) {
+    for (const std::string& message : calculation.RerunMessages()) {
+        messages.push_back(message);
+    }
+    for (const std::string& message :
+         DisagreementMessages(calculation.Evidence(), calculation.Level())) {
+        messages.push_back(message);
+    }
+}
+
 FileOutcome CalculateFile(const std::string& inputFile, const BatchOptions& options) {
     FileOutcome outcome;
     auto fail = [&](int status) {
@@ -130,15 +141,29 @@ FileOutcome CalculateFile(const std::string& inputFile, const BatchOptions& opti
     settings.SearchThreads = options.threads;
 
     Calculation calculation(data, settings);
-    const CalculationStatus result = calculation.Run(options.withAnova);
-    const int status = StatusOf(result);
+    EvidenceRequest request;
+    request.compute = options.AnyEvidence();
+    request.confirmedBreaks = options.confirmedBreaks;
+    request.threads = options.threads;
+    const CalculationStatus result = calculation.RunWithEvidence(options.withAnova, request);
+    int status = StatusOf(result);
     outcome.messages = messages.messages;
     // Without a report there is nothing to sum up; a report without its table is.
     if (result != CalculationStatus::Completed && result != CalculationStatus::TableFailed) {
         return fail(status);
     }
+    AddEvidenceMessages(calculation, outcome.messages);
+    if (options.json) {
+        if (std::string message; !WriteReportJson(calculation, message)) {
+            outcome.messages.push_back(message);
+            status = std::max(status, kExitWriteFailed);
+        }
+    }
     outcome.status = status;
     outcome.summary = SummaryLine(inputFile, calculation.Summary());
+    if (options.evidence) {
+        outcome.summary += EvidenceSummary(calculation.Evidence(), calculation.Level());
+    }
     return outcome;
 }
 

@@ -19,6 +19,13 @@ struct BatchOptions {
     // (0: the machine's cores shared among the jobs).
     int jobs = 1;
     int threads = 0;
+    // FILE.json beside the report (--json); the evidence in the summary line
+    // (--evidence); a break only when the break test confirms it
+    // (--confirmed-breaks).
+    bool json = false;
+    bool evidence = false;
+    bool confirmedBreaks = false;
+    bool AnyEvidence() const { return json || evidence || confirmedBreaks; }
 };
 
 // What one file gave: its exit status, its summary line and the messages of its
@@ -28,6 +35,11 @@ struct FileOutcome {
     std::string summary;
     std::vector<std::string> messages;
 };
+
+class Calculation;
+// The messages of the evidence of a run: the breaks searched again, and where the
+// break test and the report disagree.
+void AddEvidenceMessages(const Calculation& calculation, std::vector<std::string>& messages);
 
 // Calculates one input file.
 FileOutcome CalculateFile(const std::string& inputFile, const BatchOptions& options);

@@ -17,8 +17,8 @@ using brekka::kExitBadInput;
 using brekka::kExitOk;
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: brekka-calc [--confidence 90|95|98] [--no-anova] [--jobs N] [--threads N] "
-           "FILE...\n"
+    out << "Usage: brekka-calc [--confidence 90|95|98] [--no-anova] [--jobs N] [--threads N]\n"
+           "                  [--json] [--evidence] [--confirmed-breaks] FILE...\n"
            "       brekka-calc graph [--kind KIND] [--bw] [--no-belt] [--no-block] REPORT.out "
            "IMAGE\n"
            "\n"
@@ -33,6 +33,13 @@ void PrintUsage(std::ostream& out) {
            "  --jobs N        calculate N files at the same time (default 1)\n"
            "  --threads N     threads of one calculation (default: all cores, shared\n"
            "                  among the jobs); the results do not depend on it\n"
+           "  --json          also write FILE.json: the results, the table and the\n"
+           "                  evidence about the breakpoint as one JSON object\n"
+           "  --evidence      add the break test's p-value and the breakpoint's\n"
+           "                  confidence interval to the summary line\n"
+           "  --confirmed-breaks  report a break only when the break test confirms it\n"
+           "                  at the chosen confidence; otherwise search again without\n"
+           "                  types 2 to 6\n"
            "  --help          show this text (brekka-calc graph --help: the graphs)\n"
            "  --version       show the version\n"
            "\n"
@@ -66,6 +73,9 @@ int main(int argc, char** argv) {
     bool help = false;
     bool version = false;
     bool noAnova = false;
+    bool json = false;
+    bool evidence = false;
+    bool confirmedBreaks = false;
     std::vector<std::string> confidence;
     std::string jobs = "1";
     std::string threads;
@@ -73,6 +83,9 @@ int main(int argc, char** argv) {
     app.add_flag("-h,--help", help);
     app.add_flag("--version", version);
     app.add_flag("--no-anova", noAnova);
+    app.add_flag("--json", json);
+    app.add_flag("--evidence", evidence);
+    app.add_flag("--confirmed-breaks", confirmedBreaks);
     app.add_option("--confidence", confidence)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -120,6 +133,9 @@ int main(int argc, char** argv) {
     }
     brekka::BatchOptions options;
     options.withAnova = !noAnova;
+    options.json = json;
+    options.evidence = evidence;
+    options.confirmedBreaks = confirmedBreaks;
     for (const std::string& value : confidence) {
         if (value != "90" && value != "95" && value != "98") {
             return BadArguments("the confidence must be 90, 95 or 98, not \"" + value + "\"");

@@ -132,6 +132,7 @@ void TBrekkaForm::ConnectHandlers() {
 
     OutputTab* output = OutputTabSheet;
     connect(output->AnovaButton, &QPushButton::clicked, this, &TBrekkaForm::AnovaButtonClick);
+    connect(output->EvidenceButton, &QPushButton::clicked, this, &TBrekkaForm::EvidenceButtonClick);
     connect(output->SymbolsButton, &QPushButton::clicked, this, &TBrekkaForm::SymbolsButtonClick);
     connect(output->ResultButton, &QPushButton::clicked, OutputOpenAction, &QAction::trigger);
     connect(OutputOpenAction, &QAction::triggered, this, &TBrekkaForm::OutputOpenActionExecute);

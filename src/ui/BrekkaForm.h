@@ -150,11 +150,22 @@ public:
     Choice ChooseInputFile();
     void InputSaveActionExecute();
     void RunCalculation();
+    // What a calculation of the window asks besides the report: the evidence, and
+    // a break only when confirmed when the input page's box is checked.
+    EvidenceRequest WindowEvidenceRequest() const;
+    // After a calculation: the JSON beside the report, the messages of the
+    // evidence and the "Evidence" button.
+    void FinishEvidence();
+    // Leaves the evidence view without reading the report again.
+    void ResetEvidenceButton();
 
     // Output page.
     void OutputTabSheetShow();
     void OutputTabSheetExit();
     void AnovaButtonClick();
+    // The evidence about the breakpoint of the last calculation, as text, and back
+    // to the report.
+    void EvidenceButtonClick();
     void SymbolsButtonClick();
     void OutputOpenActionExecute();
 

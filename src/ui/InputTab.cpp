@@ -43,6 +43,8 @@ InputTab::InputTab(QWidget* parent) : QWidget(parent) {
     ConfLabel = new QLabel("Minimum confidence %", this);
     ConfComboBox = new QComboBox(this);
     ConfComboBox->addItems({"90", "95", "98"});
+    ConfirmedBreaksCheckBox =
+        new QCheckBox("Report a break only when the break test confirms it", this);
     StringGrid1 = new DataGridWidget(this);
     WeightComboBox = FixedChoice(this, "         No weight factors required    ");
     PrefComboBox = FixedChoice(this, "           Preference: best of all");
@@ -97,6 +99,8 @@ InputTab::InputTab(QWidget* parent) : QWidget(parent) {
     side->addWidget(WeightComboBox, 0, Qt::AlignLeft);
     side->addWidget(PrefComboBox, 0, Qt::AlignLeft);
     side->addWidget(ExclComboBox, 0, Qt::AlignLeft);
+    // Beside the exclusion of types, which it sets for a break the test rejects.
+    side->addWidget(ConfirmedBreaksCheckBox, 0, Qt::AlignLeft);
     side->addWidget(HelpMemo, 1);
     side->addWidget(PasteMemo, 1);
     side->addWidget(InputImage, 1);

@@ -3,6 +3,7 @@
 #include <string>
 // The controls of the input page: titles, number of data, variables and
 // confidence, the data grid, the help memos and the progress box.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,8 @@ public:
     QComboBox* NrOfVarComboBox;
     QLabel* ConfLabel;
     QComboBox* ConfComboBox;
+    // Asks a calculation to report a break only when the break test confirms it.
+    QCheckBox* ConfirmedBreaksCheckBox;
     DataGridWidget* StringGrid1;
     QComboBox* WeightComboBox;
     QComboBox* PrefComboBox;

@@ -44,6 +44,7 @@ void TBrekkaForm::SymbolsButtonClick() {
 void TBrekkaForm::AnovaButtonClick() {
     OutputTab* output = OutputTabSheet;
     if (output->AnovaButton->text() == "Anova table") {
+        ResetEvidenceButton();
         output->AnovaButton->setText("Close Anova");
         data_.FileName = ChangeFileExt(data_.FileName, ".var");
         if (data_.ReadResultFile(data_.FileName, ".var")) {
@@ -89,6 +90,9 @@ void TBrekkaForm::OutputOpenActionExecute() {
     GraphKind = 0;
     output->SymbolsButton->setText("Symbols");
     output->AnovaButton->setText("Anova table");
+    // The evidence belongs to the last calculation, not to a report opened here.
+    ResetEvidenceButton();
+    output->EvidenceButton->hide();
     PageControl1->setCurrentWidget(OutputTabSheet);
 }
 

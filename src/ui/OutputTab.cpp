@@ -26,11 +26,13 @@ OutputTab::OutputTab(QWidget* parent) : QWidget(parent) {
     GraphicsButton = new QPushButton("See graph", this);
     SymbolsButton = new QPushButton("Symbols", this);
     AnovaButton = new QPushButton("Anova table", this);
+    EvidenceButton = new QPushButton("Evidence", this);
     ResultButton = new QPushButton("Open output", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ResultButton);
     buttons->addWidget(AnovaButton);
+    buttons->addWidget(EvidenceButton);
     buttons->addWidget(SymbolsButton);
     buttons->addWidget(GraphicsButton);
     buttons->addStretch();
@@ -38,6 +40,7 @@ OutputTab::OutputTab(QWidget* parent) : QWidget(parent) {
     layout->addWidget(OutputMemo, 1);
     layout->addLayout(buttons);
     SymbolsButton->hide();
+    EvidenceButton->hide();
 }
 
 void OutputTab::ShowLines(const std::vector<std::string>& lines) {

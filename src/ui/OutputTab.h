@@ -16,7 +16,8 @@ public:
     QPushButton* GraphicsButton; // "See graph"
     QPushButton* SymbolsButton;
     QPushButton* AnovaButton;
-    QPushButton* ResultButton; // "Open output"
+    QPushButton* EvidenceButton; // "Evidence", shown after a calculation
+    QPushButton* ResultButton;   // "Open output"
 
     // Replaces the memo's lines.
     void ShowLines(const std::vector<std::string>& lines);

@@ -89,6 +89,8 @@ void TBrekkaForm::InputSaveActionExecute() {
         });
     }
     OutputTabSheet->AnovaButton->setText("Anova table");
+    ResetEvidenceButton();
+    OutputTabSheet->EvidenceButton->hide();
     input->NrOfDataEdit->setText(QString::number(data_.NrOfData));
 
     if (data_.WriteInputFile()) {
@@ -117,6 +119,7 @@ void TBrekkaForm::InputSaveActionExecute() {
     AddProgress(" Filing results ..");
     Pause(500);
     input->WaitMemo->hide();
+    FinishEvidence();
     Message("The input is saved in " + inputName +
             "   Calculations were done and the output is saved in  " + data_.FileName);
 
@@ -180,7 +183,7 @@ void TBrekkaForm::RunCalculation() {
     CalculationStatus status;
     {
         const KeepDecimalSeparator keep(settings_);
-        status = calculation_->Run(true, progress);
+        status = calculation_->RunWithEvidence(true, WindowEvidenceRequest(), progress);
     }
     runSucceeded_ =
         status == CalculationStatus::Completed || status == CalculationStatus::TableFailed;

@@ -2,6 +2,7 @@
 // "Save-Calculate" from the grid to the files and the output page, compared with
 // what brekka-calc writes for the same input file; the output page's own actions.
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,11 @@ class SaveCalculateTest : public QObject {
 
         const fs::path out = dir.File("run.out");
         const fs::path var = dir.File("run.var");
+        // The evidence may add its own view of the break; the report's are counted.
+        std::erase_if(w.dialogs.messages, [](const std::string& message) {
+            return message.find("a test that accounts for the search over all breakpoints") !=
+                   std::string::npos;
+        });
         QCOMPARE(w.dialogs.messages.size(), warnings + 1);
         if (warnings > 0) {
             QVERIFY(w.dialogs.messages[0].find("Please check the Anova table") == 0);
@@ -92,9 +98,12 @@ class SaveCalculateTest : public QObject {
         QCOMPARE(w.form->PageControl1->currentWidget(), w.form->OutputTabSheet);
         QVERIFY(w.form->ResultShown);
         QVERIFY(!w.form->InputTabSheet->WaitMemo->isVisible());
-        QCOMPARE(w.form->InputTabSheet->WaitMemo->toPlainText(),
-                 QString(" Saving data .....\n Progress 25% ....\n Calculating ....\n Anova "
-                         "table ....\n Progress 75% ...\n Filing results .."));
+        // The evidence reports its quarters when it takes long enough to have them.
+        QString progress = w.form->InputTabSheet->WaitMemo->toPlainText();
+        progress.remove(QRegularExpression("\n Evidence \\d+% \\.\\.\\."));
+        QCOMPARE(progress, QString(" Saving data .....\n Progress 25% ....\n Calculating ....\n "
+                                   "Anova table ....\n Progress 75% ...\n Evidence ......\n "
+                                   "Filing results .."));
         QCOMPARE(pauses, 5);
         QCOMPARE(MemoText(w), Joined(Lines(out)));
         QCOMPARE(w.form->OutputOpenDialog.Folder, dir.Path().string());
