@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <iostream>
@@ -48,8 +49,18 @@ std::string Decimals(double value) {
     return text.substr(text.find_first_not_of(' '));
 }
 
+// A breakpoint in small units would read 0.000 with three decimals: below 0.1 it
+// is given with four significant digits instead.
 std::string BreakpointText(const RunSummary& s, int k) {
-    return s.withBreakpoint[k] ? Decimals(s.breakpoints[k]) : "none";
+    if (!s.withBreakpoint[k]) {
+        return "none";
+    }
+    const double bp = s.breakpoints[k];
+    if (bp != 0 && std::abs(bp) < 0.1) {
+        const std::string text = FormatPattern("%1.4e", bp);
+        return text.substr(text.find_first_not_of(' '));
+    }
+    return Decimals(bp);
 }
 
 std::string SummaryLine(const std::string& file, const RunSummary& s) {

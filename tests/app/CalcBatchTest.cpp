@@ -3,6 +3,7 @@
 // file in the order given, and parallel runs that write what sequential ones do.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,4 +142,32 @@ TEST(CalcBatch, TwoInputsThatWouldWriteOneReportAreRefusedBeforeAnyRun) {
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("would both write"), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("plot.out")));
+}
+
+// The example with X in units a million times larger: its breakpoint 81.52 becomes
+// 8.152E-5, which three decimals would print as 0.000.
+TEST(CalcBatch, ABreakpointInSmallUnitsKeepsItsDigits) {
+    TempDir dir;
+    std::ifstream in(std::filesystem::path(BREKKA_EXAMPLES_DIR) / "yield-watertable.inp");
+    std::ofstream out(dir.File("micro.inp"), std::ios::binary);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::istringstream fields(line);
+        int serial = 0;
+        std::string y;
+        double x = 0;
+        if (++lineNumber > 11 && fields >> serial >> y >> x) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%5d %10s %16.9E", serial, y.c_str(), x * 1e-6);
+            line = text;
+        }
+        out << line << "\r\n";
+    }
+    out.close();
+    const CommandResult result = RunCalc(dir, "micro.inp");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "micro.inp: 40 data, type 4, breakpoint 8.152E-005, CE 0.934\n");
 }

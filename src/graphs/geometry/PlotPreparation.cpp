@@ -29,14 +29,13 @@ void SwapRows(std::vector<double>& a, std::vector<double>& b, int rows) {
     }
 }
 
+// A factor of 1000 keeps the plain text, as the graphs always had it; the
+// compound factors of very small ranges are named like 10 and 100.
 std::string AxisText(const char* plain, const char* scaled, int factor) {
-    if (factor == 10) {
-        return std::string(scaled) + " * 10";
+    if (factor == 1 || factor == 1000) {
+        return plain;
     }
-    if (factor == 100) {
-        return std::string(scaled) + " * 100";
-    }
-    return plain;
+    return std::string(scaled) + " * " + std::to_string(factor);
 }
 
 std::string XText(int factor) {
@@ -46,16 +45,18 @@ std::string ZText(int factor) {
     return AxisText("Z-Data", "Z-data", factor);
 }
 
-// Runs the factor tests in order, each on the values the one before left; when two
-// hold, the last one decides (the range is multiplied by that factor only).
+// Runs the factor tests in order, each on the values the one before left. When
+// two hold in turn (a range below about 0.0001) their factors multiply, so that
+// the data, the bounds and the label all follow one factor and such data still
+// spread over the axis.
 class FactorTests {
 public:
-    FactorTests(double& min, double& max) : min_(min), max_(max), origMin_(min), origMax_(max) {}
+    FactorTests(double& min, double& max) : min_(min), max_(max) {}
     void Test(bool holds, int factor) {
         if (holds) {
-            factor_ = factor;
-            min_ = origMin_ * factor;
-            max_ = origMax_ * factor;
+            factor_ *= factor;
+            min_ *= factor;
+            max_ *= factor;
         }
     }
     int Factor() const { return factor_; }
@@ -63,8 +64,6 @@ public:
 private:
     double& min_;
     double& max_;
-    double origMin_;
-    double origMax_;
     int factor_ = 1;
 };
 

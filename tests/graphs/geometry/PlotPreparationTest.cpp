@@ -107,10 +107,21 @@ TEST(ScaleAxes, FactorsForSmallRanges) {
     EXPECT_EQ(s.YLabel, "Y-data * 10");
     EXPECT_EQ(s.XLabel, "X-Data");
 
-    // Below 0.0001 two tests hold in turn; the last one decides alone.
+    // Below 0.0001 two tests hold in turn and their factors multiply: 0.00005 * 1000
+    // is 0.05, which the next test multiplies by 100.
     double min = 0.00001, max = 0.00005;
-    EXPECT_EQ(HorizontalFactor(min, max), 100);
-    EXPECT_DOUBLE_EQ(max, 0.005);
+    EXPECT_EQ(HorizontalFactor(min, max), 100000);
+    EXPECT_DOUBLE_EQ(min, 1.0);
+    EXPECT_DOUBLE_EQ(max, 5.0);
+    // X in millionths of the example's units (23E-6 to 156E-6): widened to 1.693E-4,
+    // times 1000 is 0.1693, which the last test multiplies by 10; the data follow.
+    d = Column({23e-6, 156e-6}, {1, 2});
+    ScaleAxes(s, d);
+    EXPECT_EQ(s.XFactor, 10000);
+    EXPECT_DOUBLE_EQ(d.GraphX[1], 1.56);
+    EXPECT_EQ(s.XHigh, 2);
+    MakeAxisLabels(s, d);
+    EXPECT_EQ(s.XLabel, "X-data * 10000");
     // Negative-dominated ranges test the minimum.
     min = -0.05, max = -0.01;
     EXPECT_EQ(HorizontalFactor(min, max), 100);
