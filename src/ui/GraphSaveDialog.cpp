@@ -17,22 +17,7 @@ std::optional<GraphSaveAnswer> QtDialogs::SaveGraphFile(const FileDialogSpec& sp
                        QString::fromStdString(spec.Folder), ToolkitFilter(spec.Filter));
     // The desktop's own dialog takes no fields of ours.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QString suffix = QString::fromStdString(spec.DefaultExt);
-    if (suffix.startsWith('.')) {
-        suffix.remove(0, 1);
-    }
-    dialog.setDefaultSuffix(suffix);
-    // "graph" saved while "SVG drawing" is chosen becomes graph.svg.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, suffix](const QString& chosen) {
-                         dialog.setDefaultSuffix(SuffixForFilter(chosen, suffix));
-                     });
-    if (!spec.FileName.empty()) {
-        dialog.selectFile(QString::fromStdString(spec.FileName));
-    }
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    PrepareFileDialog(dialog, spec, true);
 
     auto* xField = new QLineEdit(QString::fromStdString(xTitle), &dialog);
     auto* yField = new QLineEdit(QString::fromStdString(yTitle), &dialog);

@@ -50,9 +50,7 @@ QString SuffixForFilter(const QString& nameFilter, const QString& fallback) {
     return match.hasMatch() ? match.captured(1) : fallback;
 }
 
-std::optional<std::string> QtDialogs::Run(const FileDialogSpec& spec, bool save) {
-    QFileDialog dialog(parent_, QString::fromStdString(spec.Title),
-                       QString::fromStdString(spec.Folder), ToolkitFilter(spec.Filter));
+void PrepareFileDialog(QFileDialog& dialog, const FileDialogSpec& spec, bool save) {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QString suffix = QString::fromStdString(spec.DefaultExt);
@@ -71,6 +69,12 @@ std::optional<std::string> QtDialogs::Run(const FileDialogSpec& spec, bool save)
     }
     // The callers ask their own overwrite question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+std::optional<std::string> QtDialogs::Run(const FileDialogSpec& spec, bool save) {
+    QFileDialog dialog(parent_, QString::fromStdString(spec.Title),
+                       QString::fromStdString(spec.Folder), ToolkitFilter(spec.Filter));
+    PrepareFileDialog(dialog, spec, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

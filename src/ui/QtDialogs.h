@@ -6,6 +6,8 @@
 
 #include "ui/Dialogs.h"
 
+class QFileDialog;
+
 namespace brekka {
 
 class QtDialogs : public Dialogs {
@@ -34,5 +36,8 @@ QString ToolkitFilter(const std::string& filter);
 // The suffix a name without one gets while this filter of the toolkit is chosen:
 // its first pattern's when that is "*.ext", else the fallback.
 QString SuffixForFilter(const QString& nameFilter, const QString& fallback);
+// The settings every file dialog of the program shares: open or save, the default
+// suffix following the chosen file type, the proposed name, no overwrite question.
+void PrepareFileDialog(QFileDialog& dialog, const FileDialogSpec& spec, bool save);
 
 } // namespace brekka
