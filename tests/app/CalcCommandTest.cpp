@@ -67,27 +67,6 @@ TEST(CalcCommand, BadArgumentsExitWithStatusTwo) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("yield-watertable.out")));
 }
 
-TEST(CalcCommand, DamagedInputIsRefusedWithTheMessageAndNoFiles) {
-    TempDir dir;
-    WriteText(dir.File("bad.inp"), OneVariableFile(Rows(11, 1, 1, 1) + "   12   4.5   nan\r\n"));
-    CommandResult result = RunCalc(dir, "bad.inp");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("A program error occurred.Real numbers in the inputfile \""),
-              std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("bad.out")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("bad.var")));
-}
-
-TEST(CalcCommand, TwoDataRowsAreRefusedWithoutFiles) {
-    TempDir dir;
-    WriteText(dir.File("two.inp"), OneVariableFile(Rows(2, 1, 1, 1)));
-    CommandResult result = RunCalc(dir, "two.inp");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("At least 3 data rows are needed."), std::string::npos) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("two.out")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("two.var")));
-}
-
 TEST(CalcCommand, ResultFileNamesAreRefusedAsInputAndStayUnchanged) {
     // The report and the table take the input's name with .out and .var: run on
     // such a file, the program would overwrite its own data with its results.
@@ -105,22 +84,49 @@ TEST(CalcCommand, ResultFileNamesAreRefusedAsInputAndStayUnchanged) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("data.var")));
 }
 
-TEST(CalcCommand, DataWithoutVariationOrWithHugeValuesExitWithStatusThree) {
-    TempDir dir;
-    WriteText(dir.File("flat.inp"), OneVariableFile(Rows(12, 5, 0, 1)));
-    CommandResult flat = RunCalc(dir, "flat.inp");
-    EXPECT_EQ(flat.status, 3);
-    EXPECT_NE(flat.err.find("There is no variation in X-values."), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("flat.out")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("flat.var")));
+// An input the calculation refuses: its exit status and message, and neither
+// report nor table beside it.
+struct RefusedInput {
+    const char* name;
+    std::string content;
+    int status;
+    const char* message;
+};
 
-    WriteText(dir.File("huge.inp"), OneVariableFile(Rows(11, 1, 1, 1) + "   12 2E151 3\r\n"));
-    CommandResult huge = RunCalc(dir, "huge.inp");
-    EXPECT_EQ(huge.status, 3);
-    EXPECT_NE(huge.err.find("Values above 1E150 in magnitude cannot be handled."),
-              std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("huge.out")));
+void PrintTo(const RefusedInput& input, std::ostream* out) {
+    *out << input.name;
 }
+
+class CalcCommandRefusal : public ::testing::TestWithParam<RefusedInput> {};
+
+TEST_P(CalcCommandRefusal, ExitsWithTheMessageAndWritesNoFiles) {
+    const RefusedInput& input = GetParam();
+    const std::string name = input.name;
+    TempDir dir;
+    WriteText(dir.File(name + ".inp"), input.content);
+    CommandResult result = RunCalc(dir, name + ".inp");
+    EXPECT_EQ(result.status, input.status);
+    EXPECT_NE(result.err.find(input.message), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File(name + ".out")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File(name + ".var")));
+}
+
+// Damaged data and too few rows exit with 2; data without variation or with huge
+// values with 3.
+INSTANTIATE_TEST_SUITE_P(
+    CalcCommand, CalcCommandRefusal,
+    ::testing::Values(RefusedInput{"damaged",
+                                   OneVariableFile(Rows(11, 1, 1, 1) + "   12   4.5   nan\r\n"), 2,
+                                   "A program error occurred.Real numbers in the inputfile \""},
+                      RefusedInput{"two_rows", OneVariableFile(Rows(2, 1, 1, 1)), 2,
+                                   "At least 3 data rows are needed."},
+                      RefusedInput{"flat", OneVariableFile(Rows(12, 5, 0, 1)), 3,
+                                   "There is no variation in X-values."},
+                      RefusedInput{"huge", OneVariableFile(Rows(11, 1, 1, 1) + "   12 2E151 3\r\n"),
+                                   3, "Values above 1E150 in magnitude cannot be handled."}),
+    [](const ::testing::TestParamInfo<RefusedInput>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(CalcCommand, WholeRunWritesReportAndTableNamingAbsolutePaths) {
     TempDir dir;

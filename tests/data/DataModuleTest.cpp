@@ -8,17 +8,14 @@
 #include <limits>
 
 #include "data/DataModule.h"
+#include "support/FileContents.h"
 #include "support/TempDir.h"
 
 using namespace brekka;
+using brekka::testing::ReadWhole;
 using brekka::testing::TempDir;
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void WriteBytes(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -103,7 +100,7 @@ TEST_F(DataModuleFile, DefaultDataSetIsWrittenInThePlainLayout) {
     for (int i = 10; i <= 15; ++i) {
         lines.push_back("   " + std::to_string(i) + "       0.00         0.00");
     }
-    EXPECT_EQ(ReadBytes(dm.FileName), CrLf(lines));
+    EXPECT_EQ(ReadWhole(dm.FileName), CrLf(lines));
 }
 
 TEST_F(DataModuleFile, OneVariableRowsKeepEveryValue) {
@@ -122,7 +119,7 @@ TEST_F(DataModuleFile, OneVariableRowsKeepEveryValue) {
     lines.push_back("    2      0.125 0.333333333333333");
     lines.push_back("    3  -1234567.50       120.00");
     lines.push_back("    4  100000000000000000000.00        -0.05");
-    EXPECT_EQ(ReadBytes(dm.FileName), CrLf(lines));
+    EXPECT_EQ(ReadWhole(dm.FileName), CrLf(lines));
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -131,7 +128,7 @@ TEST_F(DataModuleFile, TwoVariableRowsGetTheirHeadingAndZ) {
     dm.Title1 = "T1";
     SetData(dm, 2, {2, 1234567.5}, {3.5, -123456789.25}, {-4.25, 0.005});
     ASSERT_TRUE(dm.WriteInputFile());
-    EXPECT_EQ(ReadBytes(dm.FileName),
+    EXPECT_EQ(ReadWhole(dm.FileName),
               CrLf({"T1", "", " File name:  " + dm.FileName, " Number of independent variables:  2",
                     " Number of data sets:  2", "", "                       First          Second",
                     "          Dependent    independent    independent",
@@ -382,7 +379,7 @@ TEST_F(DataModuleFile, WriterRefusesWhatCouldNotBeReadBack) {
     EXPECT_FALSE(dm.WriteInputFile());
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].find("Row 5"), std::string::npos) << sink.messages[0];
-    EXPECT_EQ(ReadBytes(dm.FileName), "old content");
+    EXPECT_EQ(ReadWhole(dm.FileName), "old content");
 
     if (std::filesystem::exists("/dev/full")) {
         dm.XData[4] = 0;

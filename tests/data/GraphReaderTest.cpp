@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/GraphReader.h"
+#include "support/FileContents.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,10 +22,7 @@ std::string Fixture(const std::string& name) {
 }
 
 std::string FixtureText(const std::string& name) {
-    std::ifstream in(Fixture(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return brekka::testing::ReadWhole(Fixture(name));
 }
 
 struct Read {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the engine tests: an independent least-squares fit (centred two-pass
-// sums, unlike the kernel's raw sums), deterministic noise, a scratch directory
-// and a data set filled in code.
+// sums, unlike the kernel's raw sums), deterministic noise and a data set filled
+// in code.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +14,8 @@
 
 #include "data/DataModule.h"
 #include "data/Messages.h"
+#include "support/FileContents.h"
+#include "support/TempDir.h"
 
 namespace brekka::testing {
 
@@ -62,40 +64,6 @@ inline ReferenceFit FitRange(const std::vector<double>& y, const std::vector<dou
 // Small, repeatable and trend-free disturbances.
 inline double Wobble(int i) {
     return std::sin(i * 2.399963229728653) * std::cos(i * 0.7071);
-}
-
-// A fresh directory under the system's temporary directory, removed afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::random_device rd;
-        std::mt19937_64 gen(rd());
-        for (;;) {
-            path_ = std::filesystem::temp_directory_path() /
-                    ("brekka-engine-" + std::to_string(gen() % 1000000000ULL));
-            if (std::filesystem::create_directory(path_)) {
-                break;
-            }
-        }
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // The lines of a file written with CR LF ends, without the ends.

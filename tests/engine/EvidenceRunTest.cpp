@@ -19,7 +19,7 @@ namespace {
 
 using testing::FitRange;
 using testing::ReadWhole;
-using testing::ScratchDirectory;
+using testing::TempDir;
 
 class RecordingSink : public MessageSink {
 public:
@@ -68,7 +68,7 @@ struct ForcedTest {
 };
 
 struct ExampleRun {
-    ScratchDirectory dir;
+    TempDir dir;
     RecordingSink sink;
     TDMBrekka data{sink};
     RunSettings settings;

@@ -42,7 +42,7 @@ template <typename Shape> DataSet Make(int n, double noise, Shape shape) {
 
 class OneVariableRunTest : public ::testing::Test {
 protected:
-    brekka::testing::ScratchDirectory dir;
+    brekka::testing::TempDir dir;
     RecordingMessageSink messages;
     TDMBrekka data{messages};
     RunSettings settings;
@@ -391,7 +391,7 @@ TEST_F(OneVariableRunTest, LineWithoutBreakpointWritesFiveVarLinesAndOneTableBlo
     const DataSet d = Make(40, 0.3, [](double x) { return 2 + 0.5 * x; });
     ASSERT_EQ(Run(d), RunStatus::Completed);
     ASSERT_EQ(state.chosenType, 1);
-    EXPECT_EQ(data.FileName, dir.File("run.var"));
+    EXPECT_EQ(data.FileName, dir.File("run.var").string());
 
     const auto var = Var();
     ASSERT_EQ(var.size(), 5u);
@@ -601,11 +601,11 @@ TEST_F(OneVariableRunTest, CalculationNamesTheReportAfterwards) {
     data.FileName = dir.File("calc.inp");
     Calculation calculation(data, settings);
     ASSERT_EQ(calculation.Run(false), CalculationStatus::Completed);
-    EXPECT_EQ(data.FileName, dir.File("calc.out"));
+    EXPECT_EQ(data.FileName, dir.File("calc.out").string());
     EXPECT_TRUE(std::filesystem::exists(dir.File("calc.var")));
     const auto out = Out("calc");
-    EXPECT_TRUE(Contains(out, " Name of this output file:  " + dir.File("calc.out")));
-    EXPECT_TRUE(Contains(out, " Name of input file used :  " + dir.File("calc.inp")));
+    EXPECT_TRUE(Contains(out, " Name of this output file:  " + dir.File("calc.out").string()));
+    EXPECT_TRUE(Contains(out, " Name of input file used :  " + dir.File("calc.inp").string()));
     EXPECT_TRUE(Contains(out, " Minimum confidence % : 90"));
 }
 
@@ -615,7 +615,7 @@ TEST_F(OneVariableRunTest, CalculationRefusalKeepsInputNameAndWritesNothing) {
     Calculation calculation(data, settings);
     EXPECT_EQ(calculation.Run(false), CalculationStatus::Refused);
     EXPECT_TRUE(settings.NoVariationFlag);
-    EXPECT_EQ(data.FileName, dir.File("still.inp"));
+    EXPECT_EQ(data.FileName, dir.File("still.inp").string());
     EXPECT_FALSE(std::filesystem::exists(dir.File("still.out")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("still.var")));
 }
@@ -632,9 +632,9 @@ TEST_F(OneVariableRunTest, CalculationRefusesResultFilesAsInput) {
         Calculation calculation(data, settings);
         EXPECT_EQ(calculation.Run(true), CalculationStatus::Refused) << name;
         ASSERT_EQ(messages.messages.size(), 1u) << name;
-        EXPECT_NE(messages.messages[0].find(dir.File(name)), std::string::npos) << name;
+        EXPECT_NE(messages.messages[0].find(dir.File(name).string()), std::string::npos) << name;
         EXPECT_EQ(brekka::testing::ReadWhole(dir.File(name)), "keep me") << name;
-        EXPECT_EQ(data.FileName, dir.File(name));
+        EXPECT_EQ(data.FileName, dir.File(name).string());
         std::filesystem::remove(dir.File(name));
     }
 }

@@ -47,7 +47,7 @@ const std::array<Shape, 10> kShapes{{
 
 class TabulatedSearch : public ::testing::Test {
 protected:
-    ScratchDirectory dir;
+    TempDir dir;
 
     Files Run(const std::vector<double>& y, const std::vector<double>& x,
               const std::vector<double>& z, int variables, double criticalValue, bool tabulated,

@@ -23,9 +23,11 @@
 #include "engine/Calculation.h"
 #include "engine/CalculationState.h"
 #include "engine/TwoVariableRegression.h"
+#include "support/FileContents.h"
 #include "support/TempDir.h"
 
 using namespace brekka;
+using brekka::testing::ReadWhole;
 using brekka::testing::TempDir;
 
 namespace {
@@ -173,13 +175,6 @@ double SumOfSquaresAboutMean(const std::vector<double>& v) {
 }
 
 // --- files ------------------------------------------------------------------------
-
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     std::vector<std::string> lines;

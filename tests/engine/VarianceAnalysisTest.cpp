@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/VarianceAnalysis.h"
+#include "support/FileContents.h"
+#include "support/TempDir.h"
 
 using namespace brekka;
 namespace fs = std::filesystem;
@@ -126,19 +128,13 @@ const std::vector<std::string> kTail = {
 
 class VarianceAnalysisFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brekka-anova-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        input.varFileName = (dir_ / "run.var").string();
-    }
+    void SetUp() override { input.varFileName = (dir_ / "run.var").string(); }
     void TearDown() override {
         // Brekka's temporary files are hidden; none may stay behind.
         for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
             EXPECT_NE(entry.path().filename().string()[0], '.')
                 << "temporary file left behind: " << entry.path();
         }
-        fs::remove_all(dir_);
     }
 
     void WriteVar(const std::vector<std::string>& records) {
@@ -147,12 +143,7 @@ protected:
             out << record << "\r\n";
         }
     }
-    std::string ReadVar() const {
-        std::ifstream in(input.varFileName, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadVar() const { return brekka::testing::ReadWhole(input.varFileName); }
     static std::string Join(const std::vector<std::string>& lines) {
         std::string text;
         for (const std::string& line : lines) {
@@ -188,7 +179,8 @@ protected:
         EXPECT_EQ(ReadVar(), before);
     }
 
-    fs::path dir_;
+    brekka::testing::TempDir folder_;
+    const fs::path& dir_ = folder_.Path();
     VarianceAnalysisInput input;
     VarianceAnalysisResult result;
     RecordingMessageSink messages;
@@ -529,9 +521,7 @@ TEST_F(VarianceAnalysisFile, FilesOfTheUserBesideTheVarFileAreNeverTouched) {
     EXPECT_TRUE(result.tableWritten);
     EXPECT_NE(ReadVar().find("Variance Analysis"), std::string::npos);
     for (const std::string& name : names) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        const std::string content((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+        const std::string content = brekka::testing::ReadWhole(dir_ / name);
         EXPECT_EQ(content, "mine: " + name);
     }
 }

@@ -31,7 +31,7 @@ void CheckWrittenFiles(const ProcessTempDir& dir) {
         if (entry.path().extension() == ".inp") {
             continue;
         }
-        const std::string text = ReadBytes(entry.path());
+        const std::string text = brekka::testing::ReadWhole(entry.path());
         const size_t pos = FindNonFiniteWord(text);
         FUZZ_CHECK(pos == std::string::npos, entry.path().filename().string() + ": ..." +
                                                  text.substr(pos < 60 ? 0 : pos - 60, 120) + "...");

@@ -14,6 +14,9 @@
 #include <string>
 #include <system_error>
 
+#include "../support/FileContents.h"
+#include "../support/TempDir.h"
+
 namespace brekka::fuzz {
 
 [[noreturn]] inline void Fail(const char* what, const std::string& detail = std::string()) {
@@ -28,37 +31,23 @@ namespace brekka::fuzz {
         }                                                                                          \
     } while (false)
 
-// A directory of this process under the system's temporary directory. Only digits
-// follow the prefix, so the path itself never reads as "nan" or "inf".
+// The test folder of this process. Only digits follow its prefix, so the path
+// itself never reads as "nan" or "inf".
 class ProcessTempDir {
 public:
-    ProcessTempDir() {
-        std::random_device random;
-        const auto base = std::filesystem::temp_directory_path();
-        do {
-            path_ = base / ("brekka-fuzz-" + std::to_string(random()) + std::to_string(random()));
-        } while (!std::filesystem::create_directory(path_));
-    }
-    ~ProcessTempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ProcessTempDir(const ProcessTempDir&) = delete;
-    ProcessTempDir& operator=(const ProcessTempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return dir_.Path(); }
+    std::string File(const std::string& name) const { return dir_.File(name).string(); }
 
     // Removes what an earlier input left, so every input starts in an empty directory.
     void Clear() const {
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(path_, ignored)) {
+        for (const auto& entry : std::filesystem::directory_iterator(Path(), ignored)) {
             std::filesystem::remove_all(entry.path(), ignored);
         }
     }
 
 private:
-    std::filesystem::path path_;
+    testing::TempDir dir_;
 };
 
 // One directory for the whole run of a target; libFuzzer calls the target many
@@ -74,11 +63,6 @@ inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size
     if (!out) {
         Fail("the input could not be written to", path);
     }
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 inline bool IsLetter(char c) {

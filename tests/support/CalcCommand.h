@@ -6,10 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/FileContents.h"
 #include "support/TempDir.h"
 
 namespace brekka::testing {
@@ -19,13 +18,6 @@ struct CommandResult {
     std::string out;
     std::string err;
 };
-
-inline std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // Runs brekka-calc in `dir` with the given arguments (already quoted).
 inline CommandResult RunCalc(const TempDir& dir, const std::string& arguments) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileContents.h"
 #include "support/FileFaults.h"
 #include "support/TempDir.h"
 #include "text/SafeFile.h"
@@ -20,15 +21,11 @@ namespace fs = std::filesystem;
 using brekka::FileReplacements;
 using brekka::TextFileWriter;
 using brekka::testing::ReadOnlyFolder;
+using brekka::testing::ReadWhole;
 using brekka::testing::SmallDisk;
 using brekka::testing::TempDir;
 
 namespace {
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void Write(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
@@ -56,10 +53,10 @@ TEST(SafeWrite, TheOldFileStaysWholeUntilTheNewOneIsComplete) {
     ASSERT_TRUE(writer.Open(target.string()));
     writer.WriteLine("new version");
     writer.WriteLine(std::string(200000, 'x')); // beyond one buffer, so some is on disk
-    EXPECT_EQ(Read(target), "old version\r\n");
+    EXPECT_EQ(ReadWhole(target), "old version\r\n");
     EXPECT_EQ(Names(dir.Path()).size(), 2u) << "the new version is written beside it";
     ASSERT_TRUE(writer.Close());
-    EXPECT_EQ(Read(target), "new version\r\n" + std::string(200000, 'x') + "\r\n");
+    EXPECT_EQ(ReadWhole(target), "new version\r\n" + std::string(200000, 'x') + "\r\n");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"data.inp"});
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
@@ -75,13 +72,13 @@ TEST(SafeWrite, AWriterDroppedOrDiscardedLeavesNoTrace) {
         ASSERT_TRUE(writer.Open(target.string()));
         writer.WriteLine("half a report");
     } // a run that ends early never calls Close()
-    EXPECT_EQ(Read(target), "earlier report");
+    EXPECT_EQ(ReadWhole(target), "earlier report");
     TextFileWriter writer;
     ASSERT_TRUE(writer.Open(target.string()));
     writer.WriteLine("half a report");
     writer.Discard();
     EXPECT_FALSE(writer.Close());
-    EXPECT_EQ(Read(target), "earlier report");
+    EXPECT_EQ(ReadWhole(target), "earlier report");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"report.out"});
 
     // A new file that is never closed is never made.
@@ -116,7 +113,7 @@ TEST(SafeWrite, PathsThatAreNotPlainFilesAreRefusedAndKept) {
         writer.WriteLine("lost");
         EXPECT_FALSE(writer.Close());
     }
-    EXPECT_EQ(Read(input), "the user's data");
+    EXPECT_EQ(ReadWhole(input), "the user's data");
     EXPECT_TRUE(fs::is_symlink(dir.File("link.out")));
     EXPECT_FALSE(fs::exists(dir.File("nowhere")));
     EXPECT_TRUE(fs::is_empty(dir.File("folder.out")));
@@ -142,7 +139,7 @@ TEST(SafeWrite, AFullDiskKeepsTheOldFileAndSaysSo) {
         EXPECT_FALSE(writer.Close());
         EXPECT_FALSE(writer.RenameFailed());
         EXPECT_EQ(writer.ErrorText(), "\"" + target.string() + "\": No space left on device");
-        EXPECT_EQ(Read(target), "the user's data, saved before");
+        EXPECT_EQ(ReadWhole(target), "the user's data, saved before");
         EXPECT_EQ(Names(disk.Path()), std::vector<std::string>{"data.inp"});
     }
 }
@@ -161,7 +158,7 @@ TEST(SafeWrite, AFolderWithoutWritePermissionGivesTheReason) {
     EXPECT_EQ(writer.ErrorText(), "\"" + target.string() + "\": " + reason);
     EXPECT_FALSE(brekka::FolderAcceptsNewFiles(folder.Path().string()));
     EXPECT_TRUE(brekka::FolderAcceptsNewFiles(dir.Path().string()));
-    EXPECT_EQ(Read(target), "kept");
+    EXPECT_EQ(ReadWhole(target), "kept");
 }
 
 TEST(SafeWrite, AFileMadeReadOnlyIsNotReplaced) {
@@ -175,7 +172,7 @@ TEST(SafeWrite, AFileMadeReadOnlyIsNotReplaced) {
     TextFileWriter writer;
     EXPECT_FALSE(writer.Open(target.string()));
     EXPECT_EQ(writer.ErrorText(), "\"" + target.string() + "\": Permission denied");
-    EXPECT_EQ(Read(target), "protected");
+    EXPECT_EQ(ReadWhole(target), "protected");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"kept.inp"});
 }
 
@@ -196,27 +193,27 @@ TEST(SafeWrite, ReplacementsChangeTheirFilesTogetherOrNotAtAll) {
         ASSERT_TRUE(report.Close());
         ASSERT_TRUE(sums.Close());
         // The table is made from the sums waiting in the set, and takes their place.
-        EXPECT_EQ(Read(set.TemporaryFor(var.string())), "sums");
+        EXPECT_EQ(ReadWhole(set.TemporaryFor(var.string())), "sums");
         ASSERT_TRUE(table.Open(var.string(), &set));
         table.Write("new table");
         ASSERT_TRUE(table.Close());
-        EXPECT_EQ(Read(out), "old report");
-        EXPECT_EQ(Read(var), "old table");
+        EXPECT_EQ(ReadWhole(out), "old report");
+        EXPECT_EQ(ReadWhole(var), "old table");
         EXPECT_EQ(Names(dir.Path()).size(), 4u) << "two old files, two waiting";
     };
     {
         FileReplacements dropped;
         writeBoth(dropped);
     }
-    EXPECT_EQ(Read(out), "old report");
-    EXPECT_EQ(Read(var), "old table");
+    EXPECT_EQ(ReadWhole(out), "old report");
+    EXPECT_EQ(ReadWhole(var), "old table");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.out", "a.var"}));
 
     FileReplacements kept;
     writeBoth(kept);
     ASSERT_TRUE(kept.Commit());
-    EXPECT_EQ(Read(out), "new report");
-    EXPECT_EQ(Read(var), "new table");
+    EXPECT_EQ(ReadWhole(out), "new report");
+    EXPECT_EQ(ReadWhole(var), "new table");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.out", "a.var"}));
 }
 
@@ -242,7 +239,7 @@ TEST(SafeWrite, AFailedRenameNamesBothFilesAndKeepsTheRestAsTheyWere) {
         << set.ErrorText();
     EXPECT_EQ(
         brekka::RenameFailedMessage(set.ErrorText()).rfind("A file could not be renamed: ", 0), 0u);
-    EXPECT_EQ(Read(out), "") << "the report before it was put in place";
+    EXPECT_EQ(ReadWhole(out), "") << "the report before it was put in place";
     EXPECT_TRUE(fs::is_directory(var / "inside"));
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.out", "a.var"}));
 }
@@ -258,6 +255,6 @@ TEST(SafeWrite, TwoWritersOfOneFileNeverShareATemporaryFile) {
     second.Write("second");
     ASSERT_TRUE(second.Close());
     ASSERT_TRUE(first.Close());
-    EXPECT_EQ(Read(target), "first"); // the last complete rename wins
+    EXPECT_EQ(ReadWhole(target), "first"); // the last complete rename wins
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"a.out"});
 }

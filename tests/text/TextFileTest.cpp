@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/FileContents.h"
 #include "support/TempDir.h"
 #include "text/TextFile.h"
 
@@ -77,9 +78,7 @@ TEST(TextFileWriter, EndsEveryLineInCrLf) {
     writer.WriteLine("o");
     writer.WriteLine();
     ASSERT_TRUE(writer.Close());
-    std::ifstream in(path, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const std::string content = brekka::testing::ReadWhole(path);
     EXPECT_EQ(content, "one\r\ntwo\r\n\r\n");
 
     TextFileWriter nowhere;

@@ -6,10 +6,12 @@
 #include <QtTest>
 #include <fstream>
 
+#include "support/FileContents.h"
 #include "ui/QtDialogs.h"
 #include "ui/WindowFixture.h"
 
 using brekka::testing::ExamplePath;
+using brekka::testing::ReadWhole;
 using brekka::testing::TempDir;
 using brekka::testing::Window;
 
@@ -55,11 +57,6 @@ void Click(Window& w, int row, int column) {
     QTableWidgetItem* item = w.Grid()->item(row - 1, column);
     QTest::mouseClick(w.Grid()->viewport(), Qt::LeftButton, {},
                       w.Grid()->visualItemRect(item).center());
-}
-
-std::string FileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -471,11 +468,12 @@ private slots:
                 QVERIFY(w.dialogs.messages[0].rfind("The input is saved in ", 0) == 0);
                 QCOMPARE(w.settings.DecimalSeparator, separator);
                 QCOMPARE(w.Cell(1, 1), shown);
-                const std::string input = FileText(dir.File("run" + std::to_string(run) + ".inp"));
+                const std::string input = ReadWhole(dir.File("run" + std::to_string(run) + ".inp"));
                 QVERIFY(input.find("4.36") != std::string::npos);
                 QVERIFY(input.find("4,36") == std::string::npos);
             }
-            QCOMPARE(FileText(dir.File("run1.out")).size(), FileText(dir.File("run3.out")).size());
+            QCOMPARE(ReadWhole(dir.File("run1.out")).size(),
+                     ReadWhole(dir.File("run3.out")).size());
         }
     }
 

@@ -8,29 +8,24 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/FileContents.h"
 #include "text/TextFile.h"
 #include "ui/WindowFixture.h"
 
 using brekka::testing::ExamplePath;
+using brekka::testing::ReadWhole;
 using brekka::testing::TempDir;
 using brekka::testing::Window;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 QString Memo(Window& w) {
     return w.form->OutputTabSheet->OutputMemo->toPlainText();
 }
 
 QString FileText(const fs::path& path) {
-    return QString::fromStdString(Contents(path)).replace("\r\n", "\n").trimmed();
+    return QString::fromStdString(ReadWhole(path)).replace("\r\n", "\n").trimmed();
 }
 
 void Calculate(Window& w, const TempDir& dir, const std::string& example) {
@@ -68,7 +63,7 @@ private slots:
         QCOMPARE(w.form->PageControl1->currentWidget(), static_cast<QWidget*>(output));
         const fs::path json = dir.File("run.json");
         QVERIFY(fs::exists(json));
-        const nlohmann::json object = nlohmann::json::parse(Contents(json));
+        const nlohmann::json object = nlohmann::json::parse(ReadWhole(json));
         QCOMPARE(object["stages"][0]["type"].get<int>(), 4);
         QCOMPARE(object["report_file"].get<std::string>(), dir.File("run.out").string());
 
@@ -119,7 +114,7 @@ private slots:
         TempDir dir;
         w.form->InputTabSheet->ConfirmedBreaksCheckBox->setChecked(true);
         Calculate(w, dir, "yield-watertable-salinity.inp");
-        const std::string report = Contents(dir.File("run.out"));
+        const std::string report = ReadWhole(dir.File("run.out"));
         QVERIFY(report.find(" YXr-Z Function type: 1 ") != std::string::npos);
         QVERIFY(report.find(" Z-type excluded: 2 ") != std::string::npos);
         const auto said = std::find_if(
@@ -130,7 +125,7 @@ private slots:
         QVERIFY(said != w.dialogs.messages.end());
         // The box steers that calculation only; the settings keep no exclusion.
         QVERIFY(!w.settings.ZChoices.AnyExcluded());
-        const nlohmann::json object = nlohmann::json::parse(Contents(dir.File("run.json")));
+        const nlohmann::json object = nlohmann::json::parse(ReadWhole(dir.File("run.json")));
         QCOMPARE(object["stages"][1]["type"].get<int>(), 1);
     }
 

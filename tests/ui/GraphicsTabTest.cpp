@@ -9,9 +9,11 @@
 #include <set>
 #include <sstream>
 
+#include "support/FileContents.h"
 #include "ui/WindowFixture.h"
 
 using brekka::testing::ExamplePath;
+using brekka::testing::ReadWhole;
 using brekka::testing::TempDir;
 using brekka::testing::Window;
 namespace fs = std::filesystem;
@@ -21,17 +23,10 @@ namespace {
 constexpr const char* kOneVariable = "yield-watertable.inp";
 constexpr const char* kTwoVariables = "yield-watertable-salinity.inp";
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The example with its X and Z columns exchanged, so that the report follows the
 // other sequence.
 void WriteSwapped(const fs::path& path) {
-    std::istringstream in(Contents(ExamplePath(kTwoVariables)));
+    std::istringstream in(ReadWhole(ExamplePath(kTwoVariables)));
     std::ofstream out(path, std::ios::binary);
     std::string line;
     int number = 0;
@@ -51,7 +46,7 @@ void WriteSwapped(const fs::path& path) {
 // The function types of the report's summary, read from its text: the first of
 // a one-variable report, or the first and second relation's.
 std::vector<int> ReportedTypes(const fs::path& report) {
-    std::istringstream in(Contents(report));
+    std::istringstream in(ReadWhole(report));
     std::string line;
     std::vector<int> types;
     bool summary = false;
@@ -93,7 +88,7 @@ struct BitmapHeader {
 };
 
 BitmapHeader ReadHeader(const fs::path& path) {
-    const std::string bytes = Contents(path);
+    const std::string bytes = ReadWhole(path);
     BitmapHeader h;
     if (bytes.size() < 54) {
         return h;
@@ -228,7 +223,7 @@ private slots:
         const fs::path report = Calculate(w, dir, kTwoVariables);
         const std::vector<int> types = ReportedTypes(report);
         QCOMPARE(types.size(), size_t(2));
-        QVERIFY(Contents(report).find(" Y-X  Function type") != std::string::npos);
+        QVERIFY(ReadWhole(report).find(" Y-X  Function type") != std::string::npos);
         w.form->OutputTabSheet->GraphicsButton->click();
         brekka::GraphicsTab* g = Tab(w);
         QCOMPARE(w.form->PageControl1->currentWidget(), g);
@@ -309,7 +304,7 @@ private slots:
         const fs::path input = dir.File("swapped.inp");
         WriteSwapped(input);
         const fs::path report = Calculate(w, dir, input);
-        QVERIFY(Contents(report).find(" Y-Z  Function type") != std::string::npos);
+        QVERIFY(ReadWhole(report).find(" Y-Z  Function type") != std::string::npos);
         const std::vector<int> types = ReportedTypes(report);
         w.form->OutputTabSheet->GraphicsButton->click();
         brekka::GraphicsTab* g = Tab(w);
@@ -367,7 +362,7 @@ private slots:
         QCOMPARE(w.dialogs.questions,
                  std::vector<std::string>{"The file already exists, overwrite?"});
         QVERIFY(w.dialogs.messages.empty());
-        QCOMPARE(Contents(existing), std::string("keep"));
+        QCOMPARE(ReadWhole(existing), std::string("keep"));
 
         // Cancelled.
         w.dialogs.Clear();
@@ -417,7 +412,7 @@ private slots:
         g->SaveGraphButton->click();
         QCOMPARE(w.dialogs.messages,
                  std::vector<std::string>{"The graph was saved in  " + png.string()});
-        QCOMPARE(Contents(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+        QCOMPARE(ReadWhole(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
         QImage read(QString::fromStdString(png.string()));
         QCOMPARE(read.convertToFormat(QImage::Format_RGB32), colour);
 
@@ -426,12 +421,12 @@ private slots:
         const fs::path other = dir.File("graph.picture");
         w.dialogs.files = {bw.string(), other.string()};
         g->SaveBlWhButton->click();
-        QCOMPARE(Contents(bw).substr(1, 3), std::string("PNG"));
+        QCOMPARE(ReadWhole(bw).substr(1, 3), std::string("PNG"));
         // Its plot area is white; the screen stays in colour.
         QCOMPARE(QImage(QString::fromStdString(bw.string())).pixel(300, 240), qRgb(255, 255, 255));
         QCOMPARE(Graph(w), colour);
         g->SaveGraphButton->click();
-        QCOMPARE(Contents(other).substr(0, 2), std::string("BM"));
+        QCOMPARE(ReadWhole(other).substr(0, 2), std::string("BM"));
 
         // A saved PNG opens again as a graph picture.
         QVERIFY(w.form->GraphOpenDialog.Filter.find("*.png") != std::string::npos);
@@ -464,7 +459,7 @@ private slots:
                 QVERIFY2(spec.Filter.find(each) != std::string::npos, each);
             }
             QCOMPARE(spec.Filter.find("(*." + previous + ")"), spec.Filter.find('('));
-            const std::string bytes = Contents(dir.File(std::string("graph.") + extension));
+            const std::string bytes = ReadWhole(dir.File(std::string("graph.") + extension));
             QCOMPARE(bytes.substr(0, magic.size()), magic);
             previous = extension;
         }
@@ -489,7 +484,7 @@ private slots:
         QCOMPARE(w.dialogs.offeredTitles.back(),
                  std::make_pair(std::string("mean depth of the water table in the season (cm)"),
                                 std::string("grain yield (t/ha)")));
-        const std::string svg = Contents(dir.File("titled.svg"));
+        const std::string svg = ReadWhole(dir.File("titled.svg"));
         QVERIFY(svg.find(">Depth (cm)</text>") != std::string::npos);
         QVERIFY(svg.find(">Y-Data</text>") != std::string::npos);
         QVERIFY(svg.find(">X-Data</text>") == std::string::npos);
@@ -646,7 +641,7 @@ private slots:
 
         // A damaged report: its message, and it does not become the current one.
         const fs::path damaged = dir.File("damaged.out");
-        const std::string whole = Contents(oneReport);
+        const std::string whole = ReadWhole(oneReport);
         std::ofstream(damaged, std::ios::binary) << whole.substr(0, whole.size() / 3);
         w.dialogs.Clear();
         w.dialogs.files = {damaged.string()};

@@ -10,22 +10,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/FileContents.h"
 #include "ui/QtDialogs.h"
 #include "ui/WindowFixture.h"
 
 using brekka::testing::ExamplePath;
+using brekka::testing::ReadWhole;
 using brekka::testing::TempDir;
 using brekka::testing::Window;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -33,7 +28,7 @@ void Write(const fs::path& path, const std::string& text) {
 
 // The example's rows as a semicolon file with decimal commas and a header.
 std::string ExampleAsColumns() {
-    std::istringstream in(Contents(ExamplePath("yield-watertable.inp")));
+    std::istringstream in(ReadWhole(ExamplePath("yield-watertable.inp")));
     std::string csv = "\"grain yield (t/ha)\";\"water table (cm)\"\r\n";
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -131,14 +126,14 @@ private slots:
         QVERIFY(w.dialogs.messages[0].find("cannot be used to save the input") !=
                 std::string::npos);
         QVERIFY(w.dialogs.questions.empty());
-        QCOMPARE(Contents(csv), columns);
+        QCOMPARE(ReadWhole(csv), columns);
         w.form->InputSaveActionExecute();
         QCOMPARE(w.dialogs.shownDialogs.back().FileName, std::string("plots.inp"));
         QCOMPARE(w.dialogs.shownDialogs.back().Folder, dir.Path().string());
         QVERIFY(w.form->ResultShown);
-        QCOMPARE(Contents(csv), columns);
+        QCOMPARE(ReadWhole(csv), columns);
         QVERIFY(fs::exists(dir.File("plots.out")) && fs::exists(dir.File("plots.var")));
-        const std::string saved = Contents(dir.File("plots.inp"));
+        const std::string saved = ReadWhole(dir.File("plots.inp"));
         QVERIFY(saved.rfind("plots.csv\r\nY: grain yield (t/ha); X: water table (cm)\r\n", 0) == 0);
         QCOMPARE(w.data.FileName, dir.File("plots.out").string());
 

@@ -7,11 +7,13 @@
 #include <map>
 #include <sstream>
 
+#include "support/FileContents.h"
 #include "support/FileFaults.h"
 #include "ui/WindowFixture.h"
 
 using brekka::testing::ExamplePath;
 using brekka::testing::ReadOnlyFolder;
+using brekka::testing::ReadWhole;
 using brekka::testing::SmallDisk;
 using brekka::testing::TempDir;
 using brekka::testing::Window;
@@ -22,10 +24,7 @@ namespace {
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        files[entry.path().filename().string()] = text.str();
+        files[entry.path().filename().string()] = ReadWhole(entry.path());
     }
     return files;
 }

@@ -10,25 +10,20 @@
 #include <sstream>
 
 #include "data/InputFileName.h"
+#include "support/FileContents.h"
 #include "text/TextFile.h"
 #include "ui/WindowFixture.h"
 
 using brekka::testing::ExamplePath;
+using brekka::testing::ReadWhole;
 using brekka::testing::TempDir;
 using brekka::testing::Window;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> Lines(const fs::path& path) {
-    return brekka::SplitLines(Contents(path));
+    return brekka::SplitLines(ReadWhole(path));
 }
 
 // Runs brekka-calc on the input file, which rewrites its .out and .var.
@@ -117,12 +112,12 @@ class SaveCalculateTest : public QObject {
         written[2] = original[2] = ""; // the file's own name
         QVERIFY(written == original);
 
-        const std::string report = Contents(out);
-        const std::string table = Contents(var);
+        const std::string report = ReadWhole(out);
+        const std::string table = ReadWhole(var);
         QVERIFY(report.size() > 1000 && table.size() > 100);
         RunCommandLine(input);
-        QVERIFY(Contents(out) == report);
-        QVERIFY(Contents(var) == table);
+        QVERIFY(ReadWhole(out) == report);
+        QVERIFY(ReadWhole(var) == table);
     }
 
 private slots:
@@ -204,7 +199,7 @@ private slots:
         w.form->InputSaveActionExecute();
         QCOMPARE(w.dialogs.questions.back(), std::string("The file already exists, overwrite?"));
         QCOMPARE(w.dialogs.messages.back(), std::string("The input data were not saved"));
-        QCOMPARE(Contents(existing), std::string("keep"));
+        QCOMPARE(ReadWhole(existing), std::string("keep"));
         QCOMPARE(w.data.FileName, existing.string());
 
         for (const char* name : {"report.out", "table.VAR"}) {
@@ -216,7 +211,7 @@ private slots:
             QCOMPARE(w.dialogs.messages,
                      std::vector<std::string>{brekka::ResultFileAsInputMessage(result.string())});
             QVERIFY(w.dialogs.questions.empty());
-            QCOMPARE(Contents(result), std::string("precious"));
+            QCOMPARE(ReadWhole(result), std::string("precious"));
             QCOMPARE(w.data.FileName, existing.string());
         }
     }

@@ -21,7 +21,7 @@ namespace {
 // other split comes near, so the interval at every confidence is the gap between
 // the data 19 and 20, of width 1.
 struct JumpRun : ::testing::Test {
-    brekka::testing::ScratchDirectory dir;
+    brekka::testing::TempDir dir;
     RecordingMessageSink messages;
     TDMBrekka data{messages};
     RunSettings settings;

@@ -11,6 +11,7 @@
 
 #include "data/GraphReader.h"
 #include "graphs/geometry/GraphPlan.h"
+#include "support/FileContents.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ TEST(DamagedReports, CutOrChangedReportsAreReadOrRefused) {
     std::mt19937 random(99);
     int read = 0, refused = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        const std::string text = content.str();
+        const std::string text = brekka::testing::ReadWhole(entry.path());
         for (size_t cut = 0; cut < text.size(); cut += 97) {
             ReadAndPlan(text.substr(0, cut), read, refused);
         }
