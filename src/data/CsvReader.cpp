@@ -15,6 +15,14 @@ struct Record {
 
 const char* const kColumnNames[] = {"Y", "X", "Z"};
 
+// A refusal on its way out of the reader, which gives it the file's name: the
+// line it is about (0 for the whole text) and the sentence that ends the message.
+struct Refusal {
+    int Line = 0;
+    std::string Sentence;
+    bool BeyondRange = false;
+};
+
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
@@ -101,10 +109,10 @@ bool SkipLineEnd(std::string_view text, size_t& i) {
     return false;
 }
 
-// The records that are not empty; false (with the line and the sentence) when a
-// quoted field is not closed or text follows its closing quote.
-bool SplitRecords(std::string_view text, char separator, std::vector<Record>& records,
-                  CsvResult& result) {
+// The records that are not empty; throws Refusal when a quoted field is not
+// closed or text follows its closing quote.
+std::vector<Record> SplitRecords(std::string_view text, char separator) {
+    std::vector<Record> records;
     const size_t n = text.size();
     size_t i = 0;
     int line = 1;
@@ -121,10 +129,8 @@ bool SplitRecords(std::string_view text, char separator, std::vector<Record>& re
                 ++i;
                 for (;;) {
                     if (i >= n) {
-                        result.ErrorLine = openLine;
-                        result.Error = "line " + std::to_string(openLine) +
-                                       " opens a quoted field that is never closed.";
-                        return false;
+                        throw Refusal{openLine, "line " + std::to_string(openLine) +
+                                                    " opens a quoted field that is never closed."};
                     }
                     if (text[i] == '"') {
                         if (i + 1 < n && text[i + 1] == '"') {
@@ -147,10 +153,8 @@ bool SplitRecords(std::string_view text, char separator, std::vector<Record>& re
                     ++i;
                 }
                 if (i < n && text[i] != separator && !IsLineEnd(text[i])) {
-                    result.ErrorLine = line;
-                    result.Error = "line " + std::to_string(line) +
-                                   " has text after the closing quote of a field.";
-                    return false;
+                    throw Refusal{line, "line " + std::to_string(line) +
+                                            " has text after the closing quote of a field."};
                 }
                 // Blanks inside the quotes are dropped as well, tabs included.
                 field = std::string(TrimBlanks(field, '\0'));
@@ -174,7 +178,7 @@ bool SplitRecords(std::string_view text, char separator, std::vector<Record>& re
             records.push_back(std::move(record));
         }
     }
-    return true;
+    return records;
 }
 
 bool HasChar(const std::string& text, char c) {
@@ -272,40 +276,27 @@ std::string ColumnsText(size_t count) {
     return std::to_string(count) + (count == 1 ? " column" : " columns");
 }
 
-CsvResult Refuse(CsvResult result, int line, std::string error) {
-    result.ErrorLine = line;
-    result.Error = std::move(error);
-    return result;
-}
-
-} // namespace
-
-CsvResult ReadCsvText(std::string_view text) {
-    CsvResult result;
+CsvTable ReadColumns(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-        return Refuse(result, 0,
-                      "it is UTF-16 text; please save it as CSV (UTF-8 or plain) or as text "
-                      "with tabs.");
+        throw Refusal{0, "it is UTF-16 text; please save it as CSV (UTF-8 or plain) or as text "
+                         "with tabs."};
     }
     FileRules rules;
     rules.Separator = DetectSeparator(text);
-    std::vector<Record> records;
-    if (!SplitRecords(text, rules.Separator, records, result)) {
-        return result;
-    }
+    const std::vector<Record> records = SplitRecords(text, rules.Separator);
     if (records.empty()) {
-        return Refuse(result, 0, "it holds no data.");
+        throw Refusal{0, "it holds no data."};
     }
 
     const Record& first = records.front();
     const size_t columns = first.Fields.size();
     if (columns != 2 && columns != 3) {
-        return Refuse(result, first.Line,
-                      "line " + std::to_string(first.Line) + " has " + ColumnsText(columns) +
-                          "; there can be 2 (Y and X) or 3 (Y, X and Z).");
+        throw Refusal{first.Line, "line " + std::to_string(first.Line) + " has " +
+                                      ColumnsText(columns) +
+                                      "; there can be 2 (Y and X) or 3 (Y, X and Z)."};
     }
     bool header = false;
     for (const std::string& field : first.Fields) {
@@ -324,24 +315,24 @@ CsvResult ReadCsvText(std::string_view text) {
         }
     }
 
-    CsvTable& table = result.Table;
+    CsvTable table;
     std::vector<double>* targets[] = {&table.Y, &table.X, &table.Z};
     for (size_t r = firstData; r < records.size(); ++r) {
         const Record& record = records[r];
         const std::string line = "line " + std::to_string(record.Line);
         if (record.Fields.size() != columns) {
-            return Refuse(result, record.Line,
-                          line + " has " + ColumnsText(record.Fields.size()) + ", line " +
-                              std::to_string(first.Line) + " has " + std::to_string(columns) + ".");
+            throw Refusal{record.Line, line + " has " + ColumnsText(record.Fields.size()) +
+                                           ", line " + std::to_string(first.Line) + " has " +
+                                           std::to_string(columns) + "."};
         }
         for (size_t c = 0; c < columns; ++c) {
             double value = 0;
             const std::string problem = FieldProblem(record.Fields[c], rules, value);
             if (!problem.empty()) {
-                result.BeyondRange = problem.ends_with(kBeyondRange);
-                return Refuse(result, record.Line,
+                throw Refusal{record.Line,
                               line + ", column " + std::to_string(c + 1) + " (" + kColumnNames[c] +
-                                  ")" + problem);
+                                  ")" + problem,
+                              problem.ends_with(kBeyondRange)};
             }
             targets[c]->push_back(value);
         }
@@ -351,9 +342,8 @@ CsvResult ReadCsvText(std::string_view text) {
         const std::string held = rows == 0   ? "no data rows"
                                  : rows == 1 ? "only 1 data row"
                                              : "only " + std::to_string(rows) + " data rows";
-        return Refuse(result, 0,
-                      "it holds " + held + "; at least " + std::to_string(kFewestColumnRows) +
-                          " are needed.");
+        throw Refusal{0, "it holds " + held + "; at least " + std::to_string(kFewestColumnRows) +
+                             " are needed."};
     }
     table.Separator = rules.Separator;
     table.DecimalSeparator = rules.Decimal;
@@ -361,8 +351,22 @@ CsvResult ReadCsvText(std::string_view text) {
     if (header) {
         table.Header = first.Fields;
     }
-    result.Ok = true;
-    return result;
+    return table;
+}
+
+} // namespace
+
+CsvTable ReadCsvText(std::string_view text, const std::string& fileName) {
+    try {
+        return ReadColumns(text);
+    } catch (const Refusal& refusal) {
+        const std::string message =
+            "The file \"" + fileName + "\" could not be read: " + refusal.Sentence;
+        if (refusal.BeyondRange) {
+            throw ValueBeyondRangeError(message, refusal.Line);
+        }
+        throw ReadError(message, refusal.Line);
+    }
 }
 
 } // namespace brekka

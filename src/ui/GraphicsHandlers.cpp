@@ -75,7 +75,7 @@ bool TBrekkaForm::ReadGraphReport() {
     graphData_.VarOption = data_.VarOption;
     try {
         ReadOutputForGraph(name, graphData_, graphState_);
-    } catch (const ReportReadError& error) {
+    } catch (const ReadError& error) {
         Message(error.what());
         return false;
     }
