@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "text/Blanks.h"
 #include "text/TextFile.h"
 
 namespace brekka {
@@ -31,14 +32,9 @@ bool IsBlank(char c, char separator) {
     return c == ' ' || (c == '\t' && separator != '\t');
 }
 
-std::string_view TrimBlanks(std::string_view text, char separator) {
-    while (!text.empty() && IsBlank(text.front(), separator)) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back(), separator)) {
-        text.remove_suffix(1);
-    }
-    return text;
+// A tab separates fields in a file with tabs, and is a blank in any other.
+std::string_view BlanksBeside(char separator) {
+    return separator == '\t' ? " " : " \t";
 }
 
 // The first record with anything but blanks and separators decides; a quote opens
@@ -157,13 +153,14 @@ std::vector<Record> SplitRecords(std::string_view text, char separator) {
                                             " has text after the closing quote of a field."};
                 }
                 // Blanks inside the quotes are dropped as well, tabs included.
-                field = std::string(TrimBlanks(field, '\0'));
+                field = std::string(TrimBlanks(field));
             } else {
                 const size_t start = i;
                 while (i < n && text[i] != separator && !IsLineEnd(text[i])) {
                     ++i;
                 }
-                field = std::string(TrimBlanks(text.substr(start, i - start), separator));
+                field =
+                    std::string(TrimBlanks(text.substr(start, i - start), BlanksBeside(separator)));
             }
             record.Fields.push_back(std::move(field));
             if (i < n && text[i] == separator) {

@@ -15,6 +15,8 @@
 #include <system_error>
 
 #include "data/CsvReader.h"
+#include "text/Blanks.h"
+#include "text/FileName.h"
 #include "text/NumberFormat.h"
 #include "text/SafeFile.h"
 #include "text/TextFile.h"
@@ -29,15 +31,6 @@ constexpr int kPlainDecimals = 2;
 // More digits than this are noise of the binary representation to the user.
 constexpr int kMaxSignificantDigits = 15;
 constexpr int kHeaderLines = 11;
-
-std::string TrimBlanks(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // The next field of a data row (fields stand between blanks and tabs), taken off
 // the front of `rest`; empty when none is left.
@@ -92,12 +85,12 @@ int ShortestDecimals(double value) {
 }
 
 std::string FixedText(double value, int decimals) {
-    return TrimBlanks(RealField(value, 0, decimals));
+    return std::string(TrimBlanks(RealField(value, 0, decimals)));
 }
 
 // Magnitudes from 1E36 on are written in the scientific form of the field.
 std::string ScientificText(double value, int digits) {
-    return TrimBlanks(ScientificField(value, digits + 8));
+    return std::string(TrimBlanks(ScientificField(value, digits + 8)));
 }
 
 // The value as the field shows it, without padding. Two decimals when they hold
@@ -105,7 +98,7 @@ std::string ScientificText(double value, int digits) {
 // values get just enough digits to be read back unchanged, within the limit of
 // significant digits (at the limit the value is as close as the digits allow).
 std::string ValueText(double value, int width) {
-    std::string plain = TrimBlanks(RealField(value, width, kPlainDecimals));
+    std::string plain(TrimBlanks(RealField(value, width, kPlainDecimals)));
     if (ReadsBackAs(plain, value)) {
         return plain;
     }
@@ -210,15 +203,6 @@ std::string FieldProblem(std::string_view field, bool whole) {
                               : shown + " is not a number";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // A title is one line of the input file and of the report: control characters
 // (a quoted header may hold line ends) become blanks, runs of blanks one, and a
 // long column name is cut, never inside a UTF-8 character.
@@ -231,13 +215,13 @@ std::string TitleText(const std::string& text, size_t limit = std::string::npos)
             line += shown;
         }
     }
-    line = TrimBlanks(line);
+    line = std::string(TrimBlanks(line));
     if (line.size() > limit) {
         size_t cut = limit;
         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
             --cut;
         }
-        line = TrimBlanks(line.substr(0, cut));
+        line = std::string(TrimBlanks(line.substr(0, cut)));
     }
     return line;
 }
@@ -541,7 +525,7 @@ bool TDMBrekka::ReadInputFile() {
 }
 
 bool TDMBrekka::StringToFloat(const std::string& text, double& value, RunSettings& settings) const {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed(TrimBlanks(text));
     const char separator = settings.DecimalSeparator;
     std::string local = trimmed;
     bool ok = false;
@@ -602,9 +586,7 @@ void TDMBrekka::ShowProgramError(const std::string& message) {
 }
 
 bool IsColumnFileName(const std::string& fileName) {
-    std::string extension = std::filesystem::path(fileName).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = LowerCaseExtension(fileName);
     return extension == ".csv" || extension == ".txt";
 }
 
