@@ -105,72 +105,87 @@ bool SkipLineEnd(std::string_view text, size_t& i) {
     return false;
 }
 
+// A quoted field from its opening quote at `i`: "" is a quote, line ends count in
+// `line`. Throws Refusal when it is not closed or text follows its closing quote.
+std::string ReadQuotedField(std::string_view text, char separator, size_t& i, int& line) {
+    const size_t n = text.size();
+    const int openLine = line;
+    std::string field;
+    ++i;
+    for (;;) {
+        if (i >= n) {
+            throw Refusal{openLine, "line " + std::to_string(openLine) +
+                                        " opens a quoted field that is never closed."};
+        }
+        if (text[i] == '"') {
+            if (i + 1 < n && text[i + 1] == '"') {
+                field += '"';
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        const size_t start = i;
+        if (SkipLineEnd(text, i)) {
+            field.append(text.substr(start, i - start));
+            ++line;
+            continue;
+        }
+        field += text[i++];
+    }
+    while (i < n && IsBlank(text[i], separator)) {
+        ++i;
+    }
+    if (i < n && text[i] != separator && !IsLineEnd(text[i])) {
+        throw Refusal{line, "line " + std::to_string(line) +
+                                " has text after the closing quote of a field."};
+    }
+    // Blanks inside the quotes are dropped as well, tabs included.
+    return std::string(TrimBlanks(field));
+}
+
+// A field without quotes, up to the next separator or line end.
+std::string ReadPlainField(std::string_view text, char separator, size_t& i) {
+    const size_t start = i;
+    while (i < text.size() && text[i] != separator && !IsLineEnd(text[i])) {
+        ++i;
+    }
+    return std::string(TrimBlanks(text.substr(start, i - start), BlanksBeside(separator)));
+}
+
+// The fields of the record that starts at `i`, which is left after its line end.
+Record ReadRecord(std::string_view text, char separator, size_t& i, int& line) {
+    Record record;
+    record.Line = line;
+    for (;;) {
+        while (i < text.size() && IsBlank(text[i], separator)) {
+            ++i;
+        }
+        if (i < text.size() && text[i] == '"') {
+            record.Fields.push_back(ReadQuotedField(text, separator, i, line));
+        } else {
+            record.Fields.push_back(ReadPlainField(text, separator, i));
+        }
+        if (i < text.size() && text[i] == separator) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    SkipLineEnd(text, i);
+    ++line;
+    return record;
+}
+
 // The records that are not empty; throws Refusal when a quoted field is not
 // closed or text follows its closing quote.
 std::vector<Record> SplitRecords(std::string_view text, char separator) {
     std::vector<Record> records;
-    const size_t n = text.size();
     size_t i = 0;
     int line = 1;
-    while (i < n) {
-        Record record;
-        record.Line = line;
-        for (;;) {
-            while (i < n && IsBlank(text[i], separator)) {
-                ++i;
-            }
-            std::string field;
-            if (i < n && text[i] == '"') {
-                const int openLine = line;
-                ++i;
-                for (;;) {
-                    if (i >= n) {
-                        throw Refusal{openLine, "line " + std::to_string(openLine) +
-                                                    " opens a quoted field that is never closed."};
-                    }
-                    if (text[i] == '"') {
-                        if (i + 1 < n && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    const size_t start = i;
-                    if (SkipLineEnd(text, i)) {
-                        field.append(text.substr(start, i - start));
-                        ++line;
-                        continue;
-                    }
-                    field += text[i++];
-                }
-                while (i < n && IsBlank(text[i], separator)) {
-                    ++i;
-                }
-                if (i < n && text[i] != separator && !IsLineEnd(text[i])) {
-                    throw Refusal{line, "line " + std::to_string(line) +
-                                            " has text after the closing quote of a field."};
-                }
-                // Blanks inside the quotes are dropped as well, tabs included.
-                field = std::string(TrimBlanks(field));
-            } else {
-                const size_t start = i;
-                while (i < n && text[i] != separator && !IsLineEnd(text[i])) {
-                    ++i;
-                }
-                field =
-                    std::string(TrimBlanks(text.substr(start, i - start), BlanksBeside(separator)));
-            }
-            record.Fields.push_back(std::move(field));
-            if (i < n && text[i] == separator) {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        SkipLineEnd(text, i);
-        ++line;
+    while (i < text.size()) {
+        Record record = ReadRecord(text, separator, i, line);
         if (!AllEmpty(record)) {
             records.push_back(std::move(record));
         }
