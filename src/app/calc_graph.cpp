@@ -382,7 +382,7 @@ int RunGraphCommand(const GraphCommandOptions& options, int argc, char** argv,
     GraphState state;
     try {
         ReadOutputForGraph(files[0], data, state);
-    } catch (const ReportReadError& error) {
+    } catch (const ReadError& error) {
         std::cerr << error.what() << "\n";
         return kExitBadInput;
     }

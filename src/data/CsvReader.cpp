@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "text/Blanks.h"
 #include "text/TextFile.h"
 
 namespace brekka {
@@ -15,6 +16,14 @@ struct Record {
 
 const char* const kColumnNames[] = {"Y", "X", "Z"};
 
+// A refusal on its way out of the reader, which gives it the file's name: the
+// line it is about (0 for the whole text) and the sentence that ends the message.
+struct Refusal {
+    int Line = 0;
+    std::string Sentence;
+    bool BeyondRange = false;
+};
+
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
@@ -23,14 +32,9 @@ bool IsBlank(char c, char separator) {
     return c == ' ' || (c == '\t' && separator != '\t');
 }
 
-std::string_view TrimBlanks(std::string_view text, char separator) {
-    while (!text.empty() && IsBlank(text.front(), separator)) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back(), separator)) {
-        text.remove_suffix(1);
-    }
-    return text;
+// A tab separates fields in a file with tabs, and is a blank in any other.
+std::string_view BlanksBeside(char separator) {
+    return separator == '\t' ? " " : " \t";
 }
 
 // The first record with anything but blanks and separators decides; a quote opens
@@ -101,80 +105,92 @@ bool SkipLineEnd(std::string_view text, size_t& i) {
     return false;
 }
 
-// The records that are not empty; false (with the line and the sentence) when a
-// quoted field is not closed or text follows its closing quote.
-bool SplitRecords(std::string_view text, char separator, std::vector<Record>& records,
-                  CsvResult& result) {
+// A quoted field from its opening quote at `i`: "" is a quote, line ends count in
+// `line`. Throws Refusal when it is not closed or text follows its closing quote.
+std::string ReadQuotedField(std::string_view text, char separator, size_t& i, int& line) {
     const size_t n = text.size();
-    size_t i = 0;
-    int line = 1;
-    while (i < n) {
-        Record record;
-        record.Line = line;
-        for (;;) {
-            while (i < n && IsBlank(text[i], separator)) {
-                ++i;
-            }
-            std::string field;
-            if (i < n && text[i] == '"') {
-                const int openLine = line;
-                ++i;
-                for (;;) {
-                    if (i >= n) {
-                        result.ErrorLine = openLine;
-                        result.Error = "line " + std::to_string(openLine) +
-                                       " opens a quoted field that is never closed.";
-                        return false;
-                    }
-                    if (text[i] == '"') {
-                        if (i + 1 < n && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    const size_t start = i;
-                    if (SkipLineEnd(text, i)) {
-                        field.append(text.substr(start, i - start));
-                        ++line;
-                        continue;
-                    }
-                    field += text[i++];
-                }
-                while (i < n && IsBlank(text[i], separator)) {
-                    ++i;
-                }
-                if (i < n && text[i] != separator && !IsLineEnd(text[i])) {
-                    result.ErrorLine = line;
-                    result.Error = "line " + std::to_string(line) +
-                                   " has text after the closing quote of a field.";
-                    return false;
-                }
-                // Blanks inside the quotes are dropped as well, tabs included.
-                field = std::string(TrimBlanks(field, '\0'));
-            } else {
-                const size_t start = i;
-                while (i < n && text[i] != separator && !IsLineEnd(text[i])) {
-                    ++i;
-                }
-                field = std::string(TrimBlanks(text.substr(start, i - start), separator));
-            }
-            record.Fields.push_back(std::move(field));
-            if (i < n && text[i] == separator) {
-                ++i;
+    const int openLine = line;
+    std::string field;
+    ++i;
+    for (;;) {
+        if (i >= n) {
+            throw Refusal{openLine, "line " + std::to_string(openLine) +
+                                        " opens a quoted field that is never closed."};
+        }
+        if (text[i] == '"') {
+            if (i + 1 < n && text[i + 1] == '"') {
+                field += '"';
+                i += 2;
                 continue;
             }
+            ++i;
             break;
         }
-        SkipLineEnd(text, i);
-        ++line;
+        const size_t start = i;
+        if (SkipLineEnd(text, i)) {
+            field.append(text.substr(start, i - start));
+            ++line;
+            continue;
+        }
+        field += text[i++];
+    }
+    while (i < n && IsBlank(text[i], separator)) {
+        ++i;
+    }
+    if (i < n && text[i] != separator && !IsLineEnd(text[i])) {
+        throw Refusal{line, "line " + std::to_string(line) +
+                                " has text after the closing quote of a field."};
+    }
+    // Blanks inside the quotes are dropped as well, tabs included.
+    return std::string(TrimBlanks(field));
+}
+
+// A field without quotes, up to the next separator or line end.
+std::string ReadPlainField(std::string_view text, char separator, size_t& i) {
+    const size_t start = i;
+    while (i < text.size() && text[i] != separator && !IsLineEnd(text[i])) {
+        ++i;
+    }
+    return std::string(TrimBlanks(text.substr(start, i - start), BlanksBeside(separator)));
+}
+
+// The fields of the record that starts at `i`, which is left after its line end.
+Record ReadRecord(std::string_view text, char separator, size_t& i, int& line) {
+    Record record;
+    record.Line = line;
+    for (;;) {
+        while (i < text.size() && IsBlank(text[i], separator)) {
+            ++i;
+        }
+        if (i < text.size() && text[i] == '"') {
+            record.Fields.push_back(ReadQuotedField(text, separator, i, line));
+        } else {
+            record.Fields.push_back(ReadPlainField(text, separator, i));
+        }
+        if (i < text.size() && text[i] == separator) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    SkipLineEnd(text, i);
+    ++line;
+    return record;
+}
+
+// The records that are not empty; throws Refusal when a quoted field is not
+// closed or text follows its closing quote.
+std::vector<Record> SplitRecords(std::string_view text, char separator) {
+    std::vector<Record> records;
+    size_t i = 0;
+    int line = 1;
+    while (i < text.size()) {
+        Record record = ReadRecord(text, separator, i, line);
         if (!AllEmpty(record)) {
             records.push_back(std::move(record));
         }
     }
-    return true;
+    return records;
 }
 
 bool HasChar(const std::string& text, char c) {
@@ -272,40 +288,27 @@ std::string ColumnsText(size_t count) {
     return std::to_string(count) + (count == 1 ? " column" : " columns");
 }
 
-CsvResult Refuse(CsvResult result, int line, std::string error) {
-    result.ErrorLine = line;
-    result.Error = std::move(error);
-    return result;
-}
-
-} // namespace
-
-CsvResult ReadCsvText(std::string_view text) {
-    CsvResult result;
+CsvTable ReadColumns(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-        return Refuse(result, 0,
-                      "it is UTF-16 text; please save it as CSV (UTF-8 or plain) or as text "
-                      "with tabs.");
+        throw Refusal{0, "it is UTF-16 text; please save it as CSV (UTF-8 or plain) or as text "
+                         "with tabs."};
     }
     FileRules rules;
     rules.Separator = DetectSeparator(text);
-    std::vector<Record> records;
-    if (!SplitRecords(text, rules.Separator, records, result)) {
-        return result;
-    }
+    const std::vector<Record> records = SplitRecords(text, rules.Separator);
     if (records.empty()) {
-        return Refuse(result, 0, "it holds no data.");
+        throw Refusal{0, "it holds no data."};
     }
 
     const Record& first = records.front();
     const size_t columns = first.Fields.size();
     if (columns != 2 && columns != 3) {
-        return Refuse(result, first.Line,
-                      "line " + std::to_string(first.Line) + " has " + ColumnsText(columns) +
-                          "; there can be 2 (Y and X) or 3 (Y, X and Z).");
+        throw Refusal{first.Line, "line " + std::to_string(first.Line) + " has " +
+                                      ColumnsText(columns) +
+                                      "; there can be 2 (Y and X) or 3 (Y, X and Z)."};
     }
     bool header = false;
     for (const std::string& field : first.Fields) {
@@ -324,24 +327,24 @@ CsvResult ReadCsvText(std::string_view text) {
         }
     }
 
-    CsvTable& table = result.Table;
+    CsvTable table;
     std::vector<double>* targets[] = {&table.Y, &table.X, &table.Z};
     for (size_t r = firstData; r < records.size(); ++r) {
         const Record& record = records[r];
         const std::string line = "line " + std::to_string(record.Line);
         if (record.Fields.size() != columns) {
-            return Refuse(result, record.Line,
-                          line + " has " + ColumnsText(record.Fields.size()) + ", line " +
-                              std::to_string(first.Line) + " has " + std::to_string(columns) + ".");
+            throw Refusal{record.Line, line + " has " + ColumnsText(record.Fields.size()) +
+                                           ", line " + std::to_string(first.Line) + " has " +
+                                           std::to_string(columns) + "."};
         }
         for (size_t c = 0; c < columns; ++c) {
             double value = 0;
             const std::string problem = FieldProblem(record.Fields[c], rules, value);
             if (!problem.empty()) {
-                result.BeyondRange = problem.ends_with(kBeyondRange);
-                return Refuse(result, record.Line,
+                throw Refusal{record.Line,
                               line + ", column " + std::to_string(c + 1) + " (" + kColumnNames[c] +
-                                  ")" + problem);
+                                  ")" + problem,
+                              problem.ends_with(kBeyondRange)};
             }
             targets[c]->push_back(value);
         }
@@ -351,9 +354,8 @@ CsvResult ReadCsvText(std::string_view text) {
         const std::string held = rows == 0   ? "no data rows"
                                  : rows == 1 ? "only 1 data row"
                                              : "only " + std::to_string(rows) + " data rows";
-        return Refuse(result, 0,
-                      "it holds " + held + "; at least " + std::to_string(kFewestColumnRows) +
-                          " are needed.");
+        throw Refusal{0, "it holds " + held + "; at least " + std::to_string(kFewestColumnRows) +
+                             " are needed."};
     }
     table.Separator = rules.Separator;
     table.DecimalSeparator = rules.Decimal;
@@ -361,8 +363,22 @@ CsvResult ReadCsvText(std::string_view text) {
     if (header) {
         table.Header = first.Fields;
     }
-    result.Ok = true;
-    return result;
+    return table;
+}
+
+} // namespace
+
+CsvTable ReadCsvText(std::string_view text, const std::string& fileName) {
+    try {
+        return ReadColumns(text);
+    } catch (const Refusal& refusal) {
+        const std::string message =
+            "The file \"" + fileName + "\" could not be read: " + refusal.Sentence;
+        if (refusal.BeyondRange) {
+            throw ValueBeyondRangeError(message, refusal.Line);
+        }
+        throw ReadError(message, refusal.Line);
+    }
 }
 
 } // namespace brekka

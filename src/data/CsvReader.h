@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/ReadError.h"
+
 namespace brekka {
 
 inline constexpr double kLargestColumnValue = 1e150;
@@ -37,19 +39,16 @@ struct CsvTable {
     std::vector<double> Z; // empty with 2 columns
 };
 
-struct CsvResult {
-    bool Ok = false;
-    CsvTable Table;
-    // The line (from 1) the refusal is about; 0 when it is about the whole text.
-    int ErrorLine = 0;
-    // A sentence for the user that continues "The file ... could not be read: ",
-    // such as "line 7 has 2 columns, line 2 has 3."
-    std::string Error;
-    // The refusal is about a value beyond 1E150: the data are readable but cannot
-    // be regressed, as such a value in an input file.
-    bool BeyondRange = false;
+// Columns refused for a value beyond 1E150: the data are readable but cannot be
+// regressed, as such a value in an input file.
+class ValueBeyondRangeError : public ReadError {
+public:
+    using ReadError::ReadError;
 };
 
-CsvResult ReadCsvText(std::string_view text);
+// Reads the columns of `text`; `fileName` only names it in messages. Throws
+// ReadError with a message such as "The file \"a.csv\" could not be read: line 7
+// has 2 columns, line 2 has 3." and the line it is about (0 for the whole text).
+CsvTable ReadCsvText(std::string_view text, const std::string& fileName);
 
 } // namespace brekka

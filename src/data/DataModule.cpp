@@ -15,6 +15,8 @@
 #include <system_error>
 
 #include "data/CsvReader.h"
+#include "text/Blanks.h"
+#include "text/FileName.h"
 #include "text/NumberFormat.h"
 #include "text/SafeFile.h"
 #include "text/TextFile.h"
@@ -29,15 +31,6 @@ constexpr int kPlainDecimals = 2;
 // More digits than this are noise of the binary representation to the user.
 constexpr int kMaxSignificantDigits = 15;
 constexpr int kHeaderLines = 11;
-
-std::string TrimBlanks(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // The next field of a data row (fields stand between blanks and tabs), taken off
 // the front of `rest`; empty when none is left.
@@ -92,12 +85,12 @@ int ShortestDecimals(double value) {
 }
 
 std::string FixedText(double value, int decimals) {
-    return TrimBlanks(RealField(value, 0, decimals));
+    return std::string(TrimBlanks(RealField(value, 0, decimals)));
 }
 
 // Magnitudes from 1E36 on are written in the scientific form of the field.
 std::string ScientificText(double value, int digits) {
-    return TrimBlanks(ScientificField(value, digits + 8));
+    return std::string(TrimBlanks(ScientificField(value, digits + 8)));
 }
 
 // The value as the field shows it, without padding. Two decimals when they hold
@@ -105,7 +98,7 @@ std::string ScientificText(double value, int digits) {
 // values get just enough digits to be read back unchanged, within the limit of
 // significant digits (at the limit the value is as close as the digits allow).
 std::string ValueText(double value, int width) {
-    std::string plain = TrimBlanks(RealField(value, width, kPlainDecimals));
+    std::string plain(TrimBlanks(RealField(value, width, kPlainDecimals)));
     if (ReadsBackAs(plain, value)) {
         return plain;
     }
@@ -200,21 +193,14 @@ std::string FieldProblem(std::string_view field, bool whole) {
     if (field.empty()) {
         return "a value is missing";
     }
-    const std::string shown = "\"" + std::string(field) + "\"";
+    std::string shown = "\"";
+    shown.append(field);
+    shown += '"';
     if (whole) {
         return shown + " is not a whole number";
     }
     return HasRealForm(field) ? shown + " is beyond the range of numbers"
                               : shown + " is not a number";
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // A title is one line of the input file and of the report: control characters
@@ -229,13 +215,13 @@ std::string TitleText(const std::string& text, size_t limit = std::string::npos)
             line += shown;
         }
     }
-    line = TrimBlanks(line);
+    line = std::string(TrimBlanks(line));
     if (line.size() > limit) {
         size_t cut = limit;
         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
             --cut;
         }
-        line = TrimBlanks(line.substr(0, cut));
+        line = std::string(TrimBlanks(line.substr(0, cut)));
     }
     return line;
 }
@@ -364,86 +350,86 @@ bool TDMBrekka::WriteInputFile() {
     return true;
 }
 
-bool TDMBrekka::ReadInputFile() {
-    ValueBeyondRange = false;
-    if (IsColumnFileName(FileName)) {
-        return ReadColumnFile();
-    }
-    TextReader reader;
-    if (IsDirectory(FileName) || !reader.Open(FileName)) {
-        messages_.ShowMessage(CouldNotOpenMessage(FileName) + ReadFailureText(FileName));
-        return false;
-    }
-    auto damaged = [this](int line, const std::string& what) {
-        messages_.ShowMessage("The input file \"" + FileName + "\" is damaged: line " +
-                              std::to_string(line) + " " + what);
-        return false;
-    };
-    auto missing = [&damaged](int line) { return damaged(line, "is missing."); };
+namespace {
 
-    // Reads the number that follows the label of a header line.
-    auto headerNumber = [&reader](int labelLength, long long& number) {
-        reader.SkipChars(labelLength);
-        if (reader.RestOfLineIsBlank()) {
-            return false;
-        }
-        try {
-            number = reader.ReadInteger();
-        } catch (const TextReadError&) {
-            return false;
-        }
-        reader.SkipLine();
-        return true;
-    };
+// An input file's contents, read whole before the data set takes them over.
+struct InputFileData {
+    std::string Title1;
+    std::string Title2;
+    int NrOfVar = 1;
+    std::vector<double> Y;
+    std::vector<double> X;
+    std::vector<double> Z;
+};
 
-    if (reader.AtEnd()) {
-        return missing(1);
-    }
-    std::string title1 = reader.ReadLine();
-    if (LooksLikeUtf16(title1)) {
-        messages_.ShowMessage("The file \"" + FileName +
-                              "\" could not be read: it is UTF-16 text; please save it as plain "
-                              "text (UTF-8) and open it again.");
+[[noreturn]] void Damaged(const std::string& fileName, int line, const std::string& what) {
+    throw ReadError("The input file \"" + fileName + "\" is damaged: line " + std::to_string(line) +
+                        " " + what,
+                    line);
+}
+
+// The number that follows the label of a header line; false when there is none.
+bool ReadHeaderNumber(TextReader& reader, int labelLength, long long& number) {
+    reader.SkipChars(labelLength);
+    if (reader.RestOfLineIsBlank()) {
         return false;
     }
-    if (reader.AtEnd()) {
-        return missing(2);
-    }
-    std::string title2 = reader.ReadLine();
-    if (reader.AtEnd()) {
-        return missing(3);
+    try {
+        number = reader.ReadInteger();
+    } catch (const TextReadError&) {
+        return false;
     }
     reader.SkipLine();
+    return true;
+}
 
-    if (reader.AtEnd()) {
-        return missing(4);
+// Reads the input file `fileName`; throws ReadError when it cannot.
+InputFileData ReadInputData(const std::string& fileName) {
+    TextReader reader;
+    if (IsDirectory(fileName) || !reader.Open(fileName)) {
+        throw ReadError(CouldNotOpenMessage(fileName) + ReadFailureText(fileName));
     }
+    auto requireLine = [&reader, &fileName](int line) {
+        if (reader.AtEnd()) {
+            Damaged(fileName, line, "is missing.");
+        }
+    };
+
+    InputFileData data;
+    requireLine(1);
+    data.Title1 = reader.ReadLine();
+    if (LooksLikeUtf16(data.Title1)) {
+        throw ReadError("The file \"" + fileName +
+                        "\" could not be read: it is UTF-16 text; please save it as plain "
+                        "text (UTF-8) and open it again.");
+    }
+    requireLine(2);
+    data.Title2 = reader.ReadLine();
+    requireLine(3);
+    reader.SkipLine();
+
+    requireLine(4);
     long long nrOfVar = 0;
-    if (!headerNumber(33, nrOfVar)) {
-        return damaged(4, "does not give the number of independent variables.");
+    if (!ReadHeaderNumber(reader, 33, nrOfVar)) {
+        Damaged(fileName, 4, "does not give the number of independent variables.");
     }
     if (nrOfVar != 1 && nrOfVar != 2) {
-        return damaged(4, "gives " + std::to_string(nrOfVar) +
-                              " independent variables; there can be 1 or 2.");
+        Damaged(fileName, 4,
+                "gives " + std::to_string(nrOfVar) +
+                    " independent variables; there can be 1 or 2.");
     }
-    if (reader.AtEnd()) {
-        return missing(5);
-    }
+    data.NrOfVar = static_cast<int>(nrOfVar);
+    requireLine(5);
     // The count itself is not used: the rows that follow decide how many there are.
     long long statedCount = 0;
-    if (!headerNumber(22, statedCount)) {
-        return damaged(5, "does not give the number of data sets.");
+    if (!ReadHeaderNumber(reader, 22, statedCount)) {
+        Damaged(fileName, 5, "does not give the number of data sets.");
     }
     for (int line = 6; line <= kHeaderLines; ++line) {
-        if (reader.AtEnd()) {
-            return missing(line);
-        }
+        requireLine(line);
         reader.SkipLine();
     }
 
-    std::vector<double> y;
-    std::vector<double> x;
-    std::vector<double> z;
     while (!reader.AtEnd()) {
         const int lineNumber = reader.LineNumber();
         std::string_view line = reader.ReadLineView();
@@ -455,75 +441,91 @@ bool TDMBrekka::ReadInputFile() {
         double values[3] = {0, 0, 0};
         // The rows are numbered anew; the serial number only has to be one.
         std::string problem = ParseInteger(serial, number) ? "" : FieldProblem(serial, true);
-        for (int k = 0; problem.empty() && k < 1 + static_cast<int>(nrOfVar); ++k) {
+        for (int k = 0; problem.empty() && k < 1 + data.NrOfVar; ++k) {
             const std::string_view field = NextField(line);
             if (!ParseReal(field, values[k])) {
                 problem = FieldProblem(field, false);
             }
         }
         if (!problem.empty()) {
-            ShowProgramError("Real numbers in the inputfile \"" + FileName +
-                             "\" are corrupt: line " + std::to_string(lineNumber) + ": " + problem +
-                             ".");
-            return false;
+            throw ReadError("A program error occurred.Real numbers in the inputfile \"" + fileName +
+                                "\" are corrupt: line " + std::to_string(lineNumber) + ": " +
+                                problem + ".",
+                            lineNumber);
         }
-        y.push_back(values[0]);
-        x.push_back(values[1]);
-        z.push_back(values[2]);
+        data.Y.push_back(values[0]);
+        data.X.push_back(values[1]);
+        data.Z.push_back(values[2]);
     }
-    if (y.empty()) {
-        messages_.ShowMessage("The input file \"" + FileName + "\" holds no data rows.");
-        return false;
+    if (data.Y.empty()) {
+        throw ReadError("The input file \"" + fileName + "\" holds no data rows.");
     }
-    if (y.size() < static_cast<size_t>(kFewestDataRows)) {
-        messages_.ShowMessage(kTooFewDataRowsMessage);
-        return false;
+    if (data.Y.size() < static_cast<size_t>(kFewestDataRows)) {
+        throw ReadError(kTooFewDataRowsMessage);
     }
-
-    Title1 = std::move(title1);
-    Title2 = std::move(title2);
-    NrOfVar = static_cast<int>(nrOfVar);
-    NrOfData = static_cast<int>(y.size());
-    SerialNr.resize(y.size());
-    for (size_t i = 0; i < SerialNr.size(); ++i) {
-        SerialNr[i] = static_cast<int>(i) + 1;
-    }
-    YData = std::move(y);
-    XData = std::move(x);
-    ZData = std::move(z);
-    return true;
+    return data;
 }
 
-bool TDMBrekka::ReadColumnFile() {
+CsvTable ReadColumnData(const std::string& fileName) {
     std::string text;
-    if (IsDirectory(FileName) || !ReadWholeFile(FileName, text)) {
-        messages_.ShowMessage(CouldNotOpenMessage(FileName) + ReadFailureText(FileName));
-        return false;
+    if (IsDirectory(fileName) || !ReadWholeFile(fileName, text)) {
+        throw ReadError(CouldNotOpenMessage(fileName) + ReadFailureText(fileName));
     }
-    CsvResult read = ReadCsvText(text);
-    if (!read.Ok) {
-        ValueBeyondRange = read.BeyondRange;
-        messages_.ShowMessage("The file \"" + FileName + "\" could not be read: " + read.Error);
-        return false;
+    return ReadCsvText(text, fileName);
+}
+
+void TakeInputData(TDMBrekka& dm, InputFileData data) {
+    dm.Title1 = std::move(data.Title1);
+    dm.Title2 = std::move(data.Title2);
+    dm.NrOfVar = data.NrOfVar;
+    dm.NrOfData = static_cast<int>(data.Y.size());
+    dm.SerialNr.resize(data.Y.size());
+    for (size_t i = 0; i < dm.SerialNr.size(); ++i) {
+        dm.SerialNr[i] = static_cast<int>(i) + 1;
     }
-    CsvTable& table = read.Table;
+    dm.YData = std::move(data.Y);
+    dm.XData = std::move(data.X);
+    dm.ZData = std::move(data.Z);
+}
+
+void TakeColumns(TDMBrekka& dm, CsvTable table) {
     const size_t rows = table.Y.size();
-    Title1 = TitleText(std::filesystem::path(FileName).filename().string());
-    Title2 = ColumnTitles(table);
-    NrOfVar = table.Columns - 1;
-    NrOfData = static_cast<int>(rows);
-    SerialNr.resize(rows);
+    dm.Title1 = TitleText(std::filesystem::path(dm.FileName).filename().string());
+    dm.Title2 = ColumnTitles(table);
+    dm.NrOfVar = table.Columns - 1;
+    dm.NrOfData = static_cast<int>(rows);
+    dm.SerialNr.resize(rows);
     for (size_t i = 0; i < rows; ++i) {
-        SerialNr[i] = static_cast<int>(i) + 1;
+        dm.SerialNr[i] = static_cast<int>(i) + 1;
     }
-    YData = std::move(table.Y);
-    XData = std::move(table.X);
-    ZData = table.Columns == 3 ? std::move(table.Z) : std::vector<double>(rows, 0.0);
+    dm.YData = std::move(table.Y);
+    dm.XData = std::move(table.X);
+    dm.ZData = table.Columns == 3 ? std::move(table.Z) : std::vector<double>(rows, 0.0);
+}
+
+} // namespace
+
+bool TDMBrekka::ReadInputFile() {
+    ValueBeyondRange = false;
+    try {
+        if (IsColumnFileName(FileName)) {
+            TakeColumns(*this, ReadColumnData(FileName));
+        } else {
+            TakeInputData(*this, ReadInputData(FileName));
+        }
+    } catch (const ValueBeyondRangeError& error) {
+        ValueBeyondRange = true;
+        messages_.ShowMessage(error.what());
+        return false;
+    } catch (const ReadError& error) {
+        messages_.ShowMessage(error.what());
+        return false;
+    }
     return true;
 }
 
 bool TDMBrekka::StringToFloat(const std::string& text, double& value, RunSettings& settings) const {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed(TrimBlanks(text));
     const char separator = settings.DecimalSeparator;
     std::string local = trimmed;
     bool ok = false;
@@ -584,9 +586,7 @@ void TDMBrekka::ShowProgramError(const std::string& message) {
 }
 
 bool IsColumnFileName(const std::string& fileName) {
-    std::string extension = std::filesystem::path(fileName).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = LowerCaseExtension(fileName);
     return extension == ".csv" || extension == ".txt";
 }
 

@@ -2,6 +2,7 @@
 #include "data/GraphReader.h"
 
 #include "data/TextPieces.h"
+#include "text/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -679,12 +680,12 @@ void ReadReportPieces(TextPieces& pieces, size_t textSize, const std::string& fi
             break;
         }
     } catch (const ErrorAtLine& error) {
-        throw ReportReadError(NotAReport(fileName, error.Line(), error.what()));
+        throw ReadError(NotAReport(fileName, error.Line(), error.what()), error.Line());
     } catch (const TextReadError& error) {
-        throw ReportReadError(NotAReport(fileName, line, error.what()));
+        throw ReadError(NotAReport(fileName, line, error.what()), line);
     } catch (const std::bad_alloc&) {
-        throw ReportReadError("The file \"" + fileName + "\" holds more data than this " +
-                              "computer has memory for: the graph cannot be drawn.");
+        throw ReadError("The file \"" + fileName + "\" holds more data than this " +
+                        "computer has memory for: the graph cannot be drawn.");
     }
     data = std::move(d);
     state = s;
@@ -702,9 +703,9 @@ void ReadOutputForGraph(const std::string& fileName, GraphData& data, GraphState
     FilePieces pieces(fileName);
     std::error_code error;
     if (!pieces.IsOpen() || std::filesystem::is_directory(fileName, error)) {
-        throw ReportReadError("The file \"" + fileName +
-                              "\"could not be opened. It may be damaged or in use by another "
-                              "program.");
+        throw ReadError("The file \"" + fileName +
+                        "\"could not be opened. It may be damaged or in use by another "
+                        "program.");
     }
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
     ReadReportPieces(pieces, error ? kUnknownSize : static_cast<size_t>(size), fileName, data,

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/InputFileName.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include "text/FileName.h"
 
 namespace brekka {
 
 bool IsResultFileName(const std::string& fileName) {
-    std::string extension = std::filesystem::path(fileName).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = LowerCaseExtension(fileName);
     return extension == ".out" || extension == ".var";
 }
 

@@ -176,13 +176,13 @@ void TextFileWriter::Discard() {
     buffer_.clear();
 }
 
-bool TextReader::Open(const std::string& path) {
+bool ReadWholeFile(const std::string& path, std::string& content) {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         return false;
     }
     // Read in one piece: the input files of large data sets run to megabytes.
-    std::string content;
+    content.clear();
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
@@ -191,8 +191,9 @@ bool TextReader::Open(const std::string& path) {
         in.read(content.data(), size);
         content.resize(static_cast<size_t>(in.gcount()));
     }
-    if (in.bad() || size < 0) {
-        // Not a plain file (a pipe, say): read it as a stream.
+    if (in.bad() || size <= 0) {
+        // Not a plain file (a pipe, say), or one whose size is not known beforehand:
+        // read it as a stream.
         std::ifstream again(path, std::ios::binary);
         std::ostringstream stream;
         stream << again.rdbuf();
@@ -200,6 +201,14 @@ bool TextReader::Open(const std::string& path) {
             return false;
         }
         content = stream.str();
+    }
+    return true;
+}
+
+bool TextReader::Open(const std::string& path) {
+    std::string content;
+    if (!ReadWholeFile(path, content)) {
+        return false;
     }
     OpenText(std::move(content));
     return true;

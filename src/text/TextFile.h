@@ -125,6 +125,10 @@ bool ParseReal(std::string_view text, double& value);
 bool HasRealForm(std::string_view text, char* exponentSign = nullptr);
 bool ParseInteger(std::string_view text, long long& value);
 
+// Reads the file whole into `content`, from a pipe as well; false when it cannot be
+// opened or read.
+bool ReadWholeFile(const std::string& path, std::string& content);
+
 // Splits a text into lines, accepting CR LF and LF line ends.
 std::vector<std::string> SplitLines(const std::string& text);
 

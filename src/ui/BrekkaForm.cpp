@@ -19,6 +19,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "text/FileName.h"
+
 namespace brekka {
 
 TBrekkaForm::TBrekkaForm(TDMBrekka& data, RunSettings& settings, Dialogs& dialogs)
@@ -471,10 +473,7 @@ std::string DraggedInputFile(const QMimeData* mime) {
         return {};
     }
     const std::string path = QFile::encodeName(urls.front().toLocalFile()).toStdString();
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".inp" && !IsColumnFileName(path)) {
+    if (!HasExtension(path, ".inp") && !IsColumnFileName(path)) {
         return {};
     }
     return path;

@@ -9,19 +9,12 @@
 #include "graphs/drawing/GraphDrawing.h"
 #include "graphs/geometry/GraphNaming.h"
 #include "graphs/geometry/GraphPlan.h"
+#include "text/FileName.h"
 #include "ui/BrekkaForm.h"
 
 namespace brekka {
 
 namespace {
-
-// In any case: a report saved as REPORT.OUT is a report.
-bool HasExtension(const std::string& name, const std::string& extension) {
-    std::string own = std::filesystem::path(name).extension().string();
-    std::transform(own.begin(), own.end(), own.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return own == extension;
-}
 
 bool IsRegularFile(const std::string& name) {
     std::error_code error;
@@ -75,7 +68,7 @@ bool TBrekkaForm::ReadGraphReport() {
     graphData_.VarOption = data_.VarOption;
     try {
         ReadOutputForGraph(name, graphData_, graphState_);
-    } catch (const ReportReadError& error) {
+    } catch (const ReadError& error) {
         Message(error.what());
         return false;
     }

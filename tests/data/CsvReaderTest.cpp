@@ -21,18 +21,32 @@ using brekka::testing::TempDir;
 
 namespace {
 
+const std::string kRefused = "The file \"t.csv\" could not be read: ";
+
 CsvTable Read(const std::string& text) {
-    const CsvResult result = ReadCsvText(text);
-    EXPECT_TRUE(result.Ok) << result.Error;
-    return result.Table;
+    try {
+        return ReadCsvText(text, "t.csv");
+    } catch (const ReadError& error) {
+        ADD_FAILURE() << error.what();
+        return CsvTable();
+    }
 }
 
 // The refusal's sentence, with its line checked against the one it names.
 std::string Refusal(const std::string& text, int line) {
-    const CsvResult result = ReadCsvText(text);
-    EXPECT_FALSE(result.Ok);
-    EXPECT_EQ(result.ErrorLine, line) << result.Error;
-    return result.Error;
+    try {
+        ReadCsvText(text, "t.csv");
+    } catch (const ReadError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(error.Line(), line) << message;
+        if (message.rfind(kRefused, 0) != 0) {
+            ADD_FAILURE() << message;
+            return message;
+        }
+        return message.substr(kRefused.size());
+    }
+    ADD_FAILURE() << "not refused";
+    return std::string();
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::string& text) {
@@ -253,6 +267,8 @@ TEST_F(ColumnFile, RefusedFilesLeaveTheDataSetAsItWasAfterOneMessage) {
         ASSERT_EQ(sink.messages.size(), 1u) << refusal.name;
         EXPECT_EQ(sink.messages[0],
                   "The file \"" + dm.FileName + "\" could not be read: " + refusal.message);
+        // Only a value beyond the limit marks the data as readable but not to be regressed.
+        EXPECT_EQ(dm.ValueBeyondRange, std::string(refusal.name) == "big.txt") << refusal.name;
         EXPECT_EQ(dm.Title1, before.Title1);
         EXPECT_EQ(dm.Title2, before.Title2);
         EXPECT_EQ(dm.NrOfVar, before.NrOfVar);

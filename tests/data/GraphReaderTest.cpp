@@ -241,7 +241,7 @@ TEST(GraphReader, TableOfAnotherLengthThanStatedIsRefused) {
         try {
             ReadOutputTextForGraph(report, "cut.out", r.data, r.state);
             ADD_FAILURE() << expected;
-        } catch (const ReportReadError& error) {
+        } catch (const ReadError& error) {
             const std::string message = error.what();
             EXPECT_EQ(message.rfind("The file \"cut.out\" is not a Brekka report, or it is "
                                     "damaged: line ",
@@ -283,8 +283,7 @@ TEST(GraphReader, StatedCountOfThreeDigitsCoversTheRowsItRounds) {
     }
     for (int rows : {1224, 1236}) {
         Read r;
-        EXPECT_THROW(ReadOutputTextForGraph(withRows(rows), "many.out", r.data, r.state),
-                     ReportReadError)
+        EXPECT_THROW(ReadOutputTextForGraph(withRows(rows), "many.out", r.data, r.state), ReadError)
             << rows;
     }
 }
@@ -318,7 +317,7 @@ TEST(GraphReader, DamagedReportsGiveOneErrorAndKeepThePreviousValues) {
         try {
             ReadOutputTextForGraph(text, "damaged.out", r.data, r.state);
             ADD_FAILURE() << what << " was read";
-        } catch (const ReportReadError& error) {
+        } catch (const ReadError& error) {
             EXPECT_FALSE(std::string(error.what()).empty());
         }
         EXPECT_EQ(r.state.FuncType, 4) << what;
@@ -373,10 +372,11 @@ TEST(GraphReader, ForeignTextAndMissingFilesHaveTheirMessages) {
     try {
         ReadOutputTextForGraph("a\r\nb\r\nNot a report\r\n", "x.out", r.data, r.state);
         FAIL();
-    } catch (const ReportReadError& error) {
+    } catch (const ReadError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "The file \"x.out\" is not a Brekka report, or it is damaged: line 3 could not "
                   "be read (a report's third line begins with \" The\").");
+        EXPECT_EQ(error.Line(), 3);
     }
     brekka::testing::TempDir dir;
     const std::string folder = dir.File("folder.out").string();
@@ -385,7 +385,7 @@ TEST(GraphReader, ForeignTextAndMissingFilesHaveTheirMessages) {
         try {
             ReadOutputForGraph(missing, r.data, r.state);
             FAIL();
-        } catch (const ReportReadError& error) {
+        } catch (const ReadError& error) {
             EXPECT_EQ(std::string(error.what()),
                       "The file \"" + missing +
                           "\"could not be opened. It may be damaged or in use by another "

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     GraphState graphState;
     try {
         ReadOutputForGraph(data.FileName, graphData, graphState);
-    } catch (const ReportReadError& error) {
+    } catch (const ReadError& error) {
         Fail("the graphs cannot read the report just written:", error.what());
     }
     PlanEveryGraph(graphState, graphData, GraphChoice{});

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "DataSetChecks.h"
@@ -90,23 +91,35 @@ void CheckTable(const CsvTable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string text(reinterpret_cast<const char*>(bytes), size);
-    const CsvResult result = ReadCsvText(text);
-    if (!result.Ok) {
-        FUZZ_CHECK(!result.Error.empty(), "a refusal without a reason");
-        FUZZ_CHECK(result.ErrorLine >= 0 && result.ErrorLine <= LineCount(text),
-                   std::to_string(result.ErrorLine));
-        FUZZ_CHECK(result.ErrorLine == 0 ||
-                       result.Error.rfind("line " + std::to_string(result.ErrorLine), 0) == 0,
-                   result.Error);
+    const std::string refused = "The file \"data.csv\" could not be read: ";
+    std::optional<CsvTable> table;
+    std::string error;
+    int errorLine = 0;
+    try {
+        table = ReadCsvText(text, "data.csv");
+    } catch (const ReadError& refusal) {
+        error = refusal.what();
+        errorLine = refusal.Line();
+    }
+    if (!table) {
+        FUZZ_CHECK(error.rfind(refused, 0) == 0 && error.size() > refused.size(),
+                   "a refusal without a reason");
+        error.erase(0, refused.size());
+        FUZZ_CHECK(errorLine >= 0 && errorLine <= LineCount(text), std::to_string(errorLine));
+        FUZZ_CHECK(errorLine == 0 || error.rfind("line " + std::to_string(errorLine), 0) == 0,
+                   error);
     } else {
-        CheckTable(result.Table);
-        const CsvResult again = ReadCsvText(Written(result.Table));
-        FUZZ_CHECK(again.Ok, again.Error);
-        FUZZ_CHECK(again.Table.Y == result.Table.Y && again.Table.X == result.Table.X &&
-                       again.Table.Z == result.Table.Z,
+        CheckTable(*table);
+        CsvTable again;
+        try {
+            again = ReadCsvText(Written(*table), "again.csv");
+        } catch (const ReadError& refusal) {
+            FUZZ_CHECK(false, refusal.what());
+        }
+        FUZZ_CHECK(again.Y == table->Y && again.X == table->X && again.Z == table->Z,
                    "values changed on writing");
-        FUZZ_CHECK(again.Table.Header == result.Table.Header, "header changed on writing");
-        FUZZ_CHECK(again.Table.Separator == result.Table.Separator, "separator changed");
+        FUZZ_CHECK(again.Header == table->Header, "header changed on writing");
+        FUZZ_CHECK(again.Separator == table->Separator, "separator changed");
     }
 
     const ProcessTempDir& dir = TempDir();
@@ -120,19 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     TDMBrekka before(beforeSink);
     CopyDataSet(data, before);
     if (!data.ReadInputFile()) {
-        FUZZ_CHECK(!result.Ok, "the file was refused, the text not");
+        FUZZ_CHECK(!table, "the file was refused, the text not");
         FUZZ_CHECK(SameDataSet(data, before), "a failed read changed the data set");
         FUZZ_CHECK(sink.messages.size() == 1, std::to_string(sink.messages.size()));
-        FUZZ_CHECK(sink.messages[0] ==
-                       "The file \"" + path + "\" could not be read: " + result.Error,
+        FUZZ_CHECK(sink.messages[0] == "The file \"" + path + "\" could not be read: " + error,
                    sink.messages[0]);
         return 0;
     }
-    FUZZ_CHECK(result.Ok, "the file was read, the text refused");
+    FUZZ_CHECK(table.has_value(), "the file was read, the text refused");
     FUZZ_CHECK(sink.messages.empty(), sink.messages[0]);
     CheckSound(data);
-    FUZZ_CHECK(data.NrOfVar == result.Table.Columns - 1 && data.YData == result.Table.Y &&
-                   data.XData == result.Table.X,
+    FUZZ_CHECK(data.NrOfVar == table->Columns - 1 && data.YData == table->Y &&
+                   data.XData == table->X,
                "the data set differs from the columns");
     FUZZ_CHECK(data.Title1 == "data.csv", data.Title1);
     FUZZ_CHECK(data.Title2.find_first_of("\r\n") == std::string::npos, data.Title2);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     state.BP = -7.25;
     try {
         ReadOutputTextForGraph(text, "fuzz.out", data, state);
-    } catch (const ReportReadError& error) {
+    } catch (const ReadError& error) {
         FUZZ_CHECK(*error.what() != '\0', "a refusal without a message");
         FUZZ_CHECK(data.Title1 == "kept" && data.GraphX == (std::vector<double>{1.5, -2}) &&
                        data.NrOfData == 2 && state.FuncType == 42 && state.BP == -7.25,

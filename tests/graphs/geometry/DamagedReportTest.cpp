@@ -22,7 +22,7 @@ void ReadAndPlan(const std::string& text, int& read, int& refused) {
     GraphState state;
     try {
         ReadOutputTextForGraph(text, "damaged.out", data, state);
-    } catch (const ReportReadError& error) {
+    } catch (const ReadError& error) {
         EXPECT_FALSE(std::string(error.what()).empty());
         ++refused;
         return;
