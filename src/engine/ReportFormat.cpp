@@ -7,6 +7,10 @@
 
 namespace brekka {
 
+std::string E(const char* pattern, double value) {
+    return FormatPattern(pattern, value);
+}
+
 RowText FormatParameterRow(const CalculationState& state, int side) {
     const SideStatistics& s = state.stats[side];
     return RowText{

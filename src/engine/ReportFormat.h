@@ -10,6 +10,10 @@
 
 namespace brekka {
 
+// A number in a C format of the reports ("%13.3e"); short because rows of the
+// reports are read as chains of it.
+std::string E(const char* pattern, double value);
+
 // The ten formatted statistics of one side: count, Av.Y, Av.X / RC, CCsq,
 // St.Dev.RC, Y(X=0) / St.Dev.Y, St.Dev.Yr, St.Dev.X.
 using RowText = std::array<std::string, 10>;

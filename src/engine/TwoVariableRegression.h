@@ -89,7 +89,6 @@ private:
     void WriteTwoVariableHeader();
     void WriteFileHeader();
     void WriteTwoVariableDetails(int t, double bp);
-    void WriteParameterBlock(int t, int method, double bp, double ce, double stDevDiffYav);
     void WriteTwoVariableSummary();
     // The reported function of one stage, rebuilt and shaped for the summary.
     std::array<FunctionLine, 2> StageFunction(std::span<const double> y, std::span<const double> x,
