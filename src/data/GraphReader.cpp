@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/GraphReader.h"
 
+#include "data/ReportLayout.h"
 #include "data/TextPieces.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@
 namespace brekka {
 
 namespace {
+
+namespace layout = report_layout;
+using layout::Width;
 
 // A read error that knows its line, where the read position has moved on.
 class ErrorAtLine : public TextReadError {
@@ -61,7 +65,7 @@ public:
         TextReader copy = reader_;
         return copy.ReadLine().substr(0, 4);
     }
-    void ScanTo(const std::string& key, const char* what) {
+    void ScanTo(std::string_view key, const char* what) {
         while (head_ != key) {
             if (reader_.AtEnd()) {
                 throw TextReadError(std::string("the report has no ") + what);
@@ -146,7 +150,7 @@ struct SegmentValues {
 // first of them.
 SegmentValues ReadSegmentTables(ReportScanner& scan) {
     SegmentValues v{};
-    scan.ScanTo(" Dat", "table of the data on either side of the breakpoint");
+    scan.ScanTo(layout::kSideTableHead, "table of the data on either side of the breakpoint");
     scan.SkipChars(20);
     v.N1 = scan.Real();
     v.AvY1 = scan.Real();
@@ -249,14 +253,14 @@ void ReadOneVariableBlock(ReportScanner& scan, int type, GraphState& s) {
 
 void ReadSummary(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.SetHead("   ");
-    scan.ScanTo(" SUM", "summary");
+    scan.ScanTo(layout::kSummaryHead, "summary");
     d.SummaryKey = scan.PeekHead();
-    if (d.SummaryKey == " Fun") {
-        scan.SkipChars(16);
+    if (d.SummaryKey == layout::kOneVariableTypeHead) {
+        scan.SkipChars(Width(layout::kFunctionTypeLabel));
         s.FuncType = ReadType(scan);
         scan.NextLine();
         if (s.FuncType == 2) {
-            scan.SkipChars(16);
+            scan.SkipChars(Width(layout::kCalcMethodLabel));
             const TextReader mark = scan.Mark();
             try {
                 s.CalcMethod = ReadMethod(scan);
@@ -267,68 +271,69 @@ void ReadSummary(ReportScanner& scan, GraphData& d, GraphState& s) {
                 s.CalcMethod = 0;
             }
             scan.SkipLines(1);
-            scan.SkipChars(32);
+            scan.SkipChars(Width(layout::kOptimalBreakpointLabel[0]));
             s.BP = scan.Real();
             scan.NextLine();
         }
         if (s.FuncType == 3 || s.FuncType == 4) {
-            scan.SkipChars(16);
+            scan.SkipChars(Width(layout::kCalcMethodLabel));
             s.CalcMethod = ReadMethod(scan);
             scan.NextLine();
         }
         if (s.FuncType > 2) {
             scan.SkipLines(2);
-            scan.SkipChars(32);
+            scan.SkipChars(Width(layout::kOptimalBreakpointLabel[0]));
             s.BP = scan.Real();
             scan.NextLine();
         }
         return;
     }
-    if (d.SummaryKey != " Y-X" && d.SummaryKey != " Y-Z") {
+    if (d.SummaryKey != layout::kYXTypeHead && d.SummaryKey != layout::kYZTypeHead) {
         throw TextReadError("the summary names no function type");
     }
-    scan.SkipChars(21);
+    const int stageLabel = Width(layout::kStageTypeLabel[0][0]);
+    scan.SkipChars(stageLabel);
     s.FuncType = ReadType(scan);
     scan.NextLine();
-    scan.SkipChars(21);
+    scan.SkipChars(stageLabel);
     s.FuncType2 = ReadType(scan);
     scan.NextLine();
     if (s.FuncType == 3 || s.FuncType == 4) {
-        scan.SkipChars(21);
+        scan.SkipChars(stageLabel);
         s.CalcMethod = ReadMethod(scan);
         scan.NextLine();
     }
     if (s.FuncType2 == 3 || s.FuncType2 == 4) {
-        scan.SkipChars(21);
+        scan.SkipChars(stageLabel);
         s.CalcMethod2 = ReadMethod(scan);
         scan.NextLine();
     }
-    scan.ScanTo(" (Se", "list of the optimal breakpoints");
+    scan.ScanTo(layout::kHelpHead, "list of the optimal breakpoints");
     scan.SkipLines(1);
-    // The label " The optimal breakpoint of X (BPx) is :" has 39 characters; the
-    // 40th is the sign of a negative breakpoint.
-    scan.SkipChars(39);
+    // The character after the label is the sign of a negative breakpoint.
+    const int breakpointLabel = Width(layout::kStageBreakpointLabel[0]);
+    scan.SkipChars(breakpointLabel);
     s.BP = scan.Real();
     scan.NextLine();
-    scan.SkipChars(39);
+    scan.SkipChars(breakpointLabel);
     s.BP2 = scan.Real();
     scan.NextLine();
 }
 
 void ReadHeader(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.Restart();
-    if (d.SummaryKey == " Fun") {
+    if (d.SummaryKey == layout::kOneVariableTypeHead) {
         scan.SetHead("");
-        scan.ScanTo(" Nam", "name of the output file");
+        scan.ScanTo(layout::kNameHead, "name of the output file");
         const std::string next = scan.PeekHead();
         scan.Restart();
-        scan.SkipLines(next == " Nam" ? 10 : 8);
+        scan.SkipLines(next == layout::kNameHead ? 10 : 8);
     } else {
         scan.SkipLines(14);
     }
     d.Title1 = CollapseBlanks(scan.ReadLine());
     d.Title2 = CollapseBlanks(scan.ReadLine());
-    scan.SkipChars(23);
+    scan.SkipChars(Width(layout::kConfidenceLabel));
     const TextReader mark = scan.Mark();
     try {
         s.ConfPercent = scan.Integer();
@@ -343,11 +348,11 @@ void ReadHeader(ReportScanner& scan, GraphData& d, GraphState& s) {
 
 void ReadWholeDataTable(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.SetHead("");
-    scan.ScanTo(" Reg", "regression without breakpoint");
+    scan.ScanTo(layout::kRegressionHead, "regression without breakpoint");
     scan.SkipLines(6);
     d.VarTag = scan.PeekHead();
     scan.SkipChars(static_cast<int>(d.VarTag.size()));
-    scan.SkipChars(d.SummaryKey == " Fun" ? 20 : 16);
+    scan.SkipChars(d.SummaryKey == layout::kOneVariableTypeHead ? 20 : 16);
     s.N = scan.Real();
     s.AvY = scan.Real();
     s.AvX = scan.Real();
@@ -360,7 +365,7 @@ void ReadWholeDataTable(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.NextLine();
     s.Kept[0] = {s.AvX, s.StDevRC, s.StDevYr};
     s.SumSqX = s.StDevX * s.StDevX * s.N;
-    if (d.SummaryKey == " Fun") {
+    if (d.SummaryKey == layout::kOneVariableTypeHead) {
         s.AvXAll = s.AvX;
     }
 }
@@ -368,10 +373,10 @@ void ReadWholeDataTable(ReportScanner& scan, GraphData& d, GraphState& s) {
 // The regression between the two independent variables.
 void ReadRegressionBetweenVariables(ReportScanner& scan, GraphState& s) {
     if (s.FuncType > 1) {
-        scan.ScanTo(" Par", "parameters of the first relation");
+        scan.ScanTo(layout::kParametersHead, "parameters of the first relation");
     }
     scan.ReadHead();
-    scan.ScanTo(" Reg", "regression between the independent variables");
+    scan.ScanTo(layout::kRegressionHead, "regression between the independent variables");
     scan.SkipLines(6);
     scan.SkipChars(20);
     s.N2 = scan.Real();
@@ -430,14 +435,14 @@ void ReadSecondRelation(ReportScanner& scan, GraphData& d, GraphState& s) {
 void ReadSlopes(ReportScanner& scan, GraphData& d, GraphState& s) {
     if (!d.IsTwoVariable()) {
         if (s.FuncType < 2) {
-            scan.ScanTo(" The", "regression equation");
+            scan.ScanTo(layout::kTheHead, "regression equation");
             scan.SkipLines(1);
-            scan.SkipChars(10);
+            scan.SkipChars(Width(layout::kOneLineSlopeLabel));
             s.RC1 = scan.Real();
         } else {
-            scan.ScanTo(" whe", "regression equations");
+            scan.ScanTo(layout::kEquationHead, "regression equations");
             scan.SkipLines(2);
-            scan.SkipChars(10);
+            scan.SkipChars(Width(layout::kTwoLineSlopeLabel));
             s.RC1 = scan.Real();
             scan.ReadThrough('A');
             scan.SkipChars(4);
@@ -446,7 +451,7 @@ void ReadSlopes(ReportScanner& scan, GraphData& d, GraphState& s) {
         }
         return;
     }
-    scan.ScanTo(" whe", "regression equations");
+    scan.ScanTo(layout::kEquationHead, "regression equations");
     scan.SkipLines(4);
     scan.SkipChars(11);
     s.RC1 = scan.Real();
@@ -461,7 +466,7 @@ void ReadSlopes(ReportScanner& scan, GraphData& d, GraphState& s) {
     s.RCz2 = scan.Real();
     scan.NextLine();
     scan.SkipLines(3);
-    scan.SkipChars(43);
+    scan.SkipChars(Width(layout::kOverallCELabel));
     s.ExplCoeffAll = scan.Real();
     scan.NextLine();
 }
@@ -469,7 +474,7 @@ void ReadSlopes(ReportScanner& scan, GraphData& d, GraphState& s) {
 void ReadReport(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.SkipLines(2);
     scan.ReadHead();
-    if (scan.Head() != " The") {
+    if (scan.Head() != layout::kTheHead) {
         throw ErrorAtLine(3, "a report's third line begins with \" The\"");
     }
     ReadSummary(scan, d, s);
@@ -506,7 +511,7 @@ void ReadReport(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.SetHead("");
     ReadSlopes(scan, d, s);
     scan.SetHead("");
-    scan.ScanTo(" ---", "table of observed and calculated values");
+    scan.ScanTo(layout::kTableRuleHead, "table of observed and calculated values");
 }
 
 // --- The table of observations -----------------------------------------------------
@@ -542,7 +547,8 @@ struct StatedCount {
 class ObservationTable {
 public:
     ObservationTable(GraphData& d, const StatedCount& count, size_t textSize)
-        : d_(d), count_(count), twoVariables_(d.IsTwoVariable()), zFirst_(d.SummaryKey == " Y-Z") {
+        : d_(d), count_(count), twoVariables_(d.IsTwoVariable()),
+          zFirst_(d.SummaryKey == layout::kYZTypeHead) {
         // A row has 9 characters of serial number, then its numbers with a blank
         // between them: no text can hold more rows than its size allows.
         const size_t shortestRow = twoVariables_ ? 18 : 14;

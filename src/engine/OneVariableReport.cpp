@@ -4,12 +4,15 @@
 // versions: every text below stands exactly as users know it.
 #include <cmath>
 
+#include "data/ReportLayout.h"
 #include "engine/OneVariableRegression.h"
 #include "engine/ParameterBlock.h"
 #include "engine/ReportFormat.h"
 #include "text/NumberFormat.h"
 
 namespace brekka {
+
+namespace layout = report_layout;
 
 namespace {
 // " k " for every type 2..6 set in `flags`.
@@ -39,18 +42,8 @@ void OneVariableEngine::WriteReportHeader(int kind) {
             line(option == 1 ? " X is the first of two independent variables."
                              : " Y is the dependent variable.");
         }
-        line(" There can be different types of functions ranging from type 0 to type 6");
-        line(" and (for types 2, 3 and 4) two methods of calculation.");
-        line(" The types and methods are determined with the procedure of best fit.");
-        line(" For explanations, use the symbols function in the output scroll menu.");
-        line("");
-        line(" Name of this output file:  " + ChangeFileExt(data_.FileName, ".out"));
-        line(" Name of input file used :  " + inputName_);
-        line("");
-        line(" " + data_.Title1);
-        line(" " + data_.Title2);
-        line(" Minimum confidence % : " +
-             std::to_string(ConfidenceForCriticalValue(state_.CriticalValue)));
+        WriteReportIntroduction(out_, {ChangeFileExt(data_.FileName, ".out"), inputName_,
+                                       data_.Title1, data_.Title2, state_.CriticalValue});
         const TypeChoices& choices = Choices();
         if (choices.AnyExcluded()) {
             line((z ? " Z-type excluded:" : " X-type excluded:") + TypeMarks(choices.excluded));
@@ -227,36 +220,38 @@ void OneVariableEngine::WriteSummary() {
 
     line("");
     line(V(" SUMMARY OF THE Y-X REGRESSION.", " SUMMARY OF THE Y-Z REGRESSION."));
-    const std::string methodLine = " Calc. method  :" + IntField(s.chosenMethod, 2);
+    const std::string methodLine =
+        std::string(layout::kCalcMethodLabel) + IntField(s.chosenMethod, 2);
+    auto typeLine = [&](const char* text) { line(std::string(layout::kFunctionTypeLabel) + text); };
     switch (type) {
     case 0:
-        line(" Function type : 0  - a horizontal regression line, no breakpoint found.");
+        typeLine(" 0  - a horizontal regression line, no breakpoint found.");
         break;
     case 1:
-        line(" Function type : 1  - a single regression line, no breakpoint found.");
+        typeLine(" 1  - a single regression line, no breakpoint found.");
         break;
     case 2:
-        line(" Function type : 2  - two connected segments with lines of different slope.");
+        typeLine(" 2  - two connected segments with lines of different slope.");
         line(methodLine);
         break;
     case 3:
-        line(" Function type : 3  - first a horizontal segment, then sloping.");
+        typeLine(" 3  - first a horizontal segment, then sloping.");
         line(methodLine);
         break;
     case 4:
-        line(" Function type : 4  - first a sloping segment, then horizontal.");
+        typeLine(" 4  - first a sloping segment, then horizontal.");
         line(methodLine);
         break;
     case 5:
-        line(" Function type : 5  - two segments with horiz. lines at diff. levels.");
+        typeLine(" 5  - two segments with horiz. lines at diff. levels.");
         break;
     default:
         if (Type6Kind == 2) {
-            line(" Function type : 6  - two disconnected, segments, one horizontal.");
+            typeLine(" 6  - two disconnected, segments, one horizontal.");
         } else if (Type6Kind == 3) {
-            line(" Function type : 7  - two disconnected, parallel segments.");
+            typeLine(" 7  - two disconnected, parallel segments.");
         } else {
-            line(" Function type : 8  - two disconnected, sloping segments.");
+            typeLine(" 8  - two disconnected, sloping segments.");
         }
         break;
     }
@@ -288,10 +283,10 @@ void OneVariableEngine::WriteSummary() {
         line(V(" The regression equation is:  Y = A.X + C",
                " The regression equation is:  Y = A.Z + C"));
         line("");
-        line("      A = " + E("%10.3e", Ag) + "     C = " + E("%10.3e", Cg));
+        line(std::string(layout::kOneLineSlopeLabel) + E("%10.3e", Ag) +
+             "     C = " + E("%10.3e", Cg));
     } else {
-        line(V(" Optimal breakpoint of X (BPx) :", " Optimal breakpoint of Z (BPz) :") +
-             E("%11.4e", s.BestBP));
+        line(std::string(layout::kOptimalBreakpointLabel[z ? 1 : 0]) + E("%11.4e", s.BestBP));
         line("");
         line(" There are two regression equations:");
         line("");
@@ -300,7 +295,8 @@ void OneVariableEngine::WriteSummary() {
         line(V(" when X is greater than BPx:  Y = AgX + Cg",
                " when Z is greater than BPz:  Y = AgZ + Cg"));
         line("");
-        line("     As = " + E("%10.3e", As) + "       Ag = " + E("%10.3e", Ag));
+        line(std::string(layout::kTwoLineSlopeLabel) + E("%10.3e", As) +
+             "       Ag = " + E("%10.3e", Ag));
         line("     Cs = " + E("%10.3e", Cs) + "       Cg = " + E("%10.3e", Cg));
     }
 

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "data/ReportLayout.h"
 #include "engine/ParameterBlock.h"
 #include "engine/ReportFormat.h"
 #include "engine/TwoVariableRegression.h"
 #include "text/NumberFormat.h"
 
 namespace brekka {
+
+namespace layout = report_layout;
 
 namespace {
 
@@ -48,18 +51,8 @@ void TwoVariableEngine::WriteFileHeader() {
     line(" - Y upon X followed by the residuals YXr upon Z, or");
     line(" - Y upon Z followed by the residuals YXr upon X,");
     line(" whichever gives the best statistical explanation.");
-    line(" There can be different types of functions ranging from type 0 to type 6");
-    line(" and (for types 2, 3 and 4) two methods of calculation.");
-    line(" The types and methods are determined with the procedure of best fit.");
-    line(" For explanations, use the symbols function in the output scroll menu.");
-    line("");
-    line(" Name of this output file:  " + data_.FileName);
-    line(" Name of input file used :  " + inputName_);
-    line("");
-    line(" " + data_.Title1);
-    line(" " + data_.Title2);
-    line(" Minimum confidence % : " +
-         std::to_string(ConfidenceForCriticalValue(state_.CriticalValue)));
+    WriteReportIntroduction(
+        out_, {data_.FileName, inputName_, data_.Title1, data_.Title2, state_.CriticalValue});
     const TypeChoices& x = settings_.XChoices;
     const TypeChoices& z = settings_.ZChoices;
     if (x.AnyPreferred() || z.AnyPreferred()) {
@@ -347,27 +340,23 @@ void TwoVariableEngine::WriteTwoVariableSummary() {
 
     line("");
     line(seq1 ? " SUMMARY OF THE Y-X-Z REGRESSION." : " SUMMARY OF THE Y-Z-X REGRESSION.");
-    line(StageTypeLine(seq1 ? " Y-X  Function type : " : " Y-Z  Function type : ", first.type,
-                       seq1));
-    line(StageTypeLine(seq1 ? " YXr-Z Function type: " : " YZr-X Function type: ", second.type,
-                       false));
+    const int sequence = seq1 ? 0 : 1;
+    const auto stageLabel = [&](const std::string_view(&labels)[2][2], int stage) {
+        return std::string(labels[sequence][stage]);
+    };
+    line(StageTypeLine(stageLabel(layout::kStageTypeLabel, 0) + " ", first.type, seq1));
+    line(StageTypeLine(stageLabel(layout::kStageTypeLabel, 1) + " ", second.type, false));
     if (first.type == 3 || first.type == 4) {
-        line((seq1 ? " Y-X   Calc. method :" : " Y-Z   Calc. method :") +
-             IntField(first.method, 2));
+        line(stageLabel(layout::kStageMethodLabel, 0) + IntField(first.method, 2));
     }
     if (second.type == 3 || second.type == 4) {
-        line((seq1 ? " YXr-Z Calc. method :" : " YZr-X Calc. method :") +
-             IntField(second.method, 2));
+        line(stageLabel(layout::kStageMethodLabel, 1) + IntField(second.method, 2));
     }
     line(" (See help functions on Intro tabsheet)");
     line("");
-    if (seq1) {
-        line(" The optimal breakpoint of X (BPx) is :" + E("%11.4e", first.bp));
-        line(" The optimal breakpoint of Z (BPz) is :" + E("%11.4e", second.bp));
-    } else {
-        line(" The optimal breakpoint of Z (BPz) is :" + E("%11.4e", first.bp));
-        line(" The optimal breakpoint of X (BPx) is :" + E("%11.4e", second.bp));
-    }
+    // The first stage's variable is X in sequence 1, Z in sequence 2.
+    line(std::string(layout::kStageBreakpointLabel[sequence]) + E("%11.4e", first.bp));
+    line(std::string(layout::kStageBreakpointLabel[1 - sequence]) + E("%11.4e", second.bp));
     line("");
     line(" There are four regression equations:");
     line("");
@@ -439,7 +428,7 @@ void TwoVariableEngine::WriteTwoVariableSummary() {
     line("     Css =" + E("%11.3e", Css) + "       Csg =" + E("%11.3e", Csg));
     line("     Cgs =" + E("%11.3e", Cgs) + "       Cgg =" + E("%11.3e", Cgg));
     line("");
-    line(" The overall coefficient of explanation is:" + E("%10.3e", two_.OverallCE));
+    line(std::string(layout::kOverallCELabel) + E("%10.3e", two_.OverallCE));
     line("");
     line(seq1 ? " Serial        Yobs         X          YXr          Z          Ycalc"
               : " Serial        Yobs         Z          YZr          X         Ycalc");
