@@ -70,6 +70,18 @@ private:
     CandidateTables tables_;
     std::string inputName_;
 
+    struct ResultFiles {
+        std::string out, var;
+    };
+    // The steps of a run, in order.
+    bool FindRanges();
+    void SearchBothVariables();
+    RunStatus OpenResultFiles(const ResultFiles& files, FileReplacements* results);
+    void ReportFirstStage();
+    void ReportSecondStage();
+    RunStatus CloseResultFiles(const ResultFiles& files, FileReplacements* results,
+                               bool ownReplacements);
+
     std::span<const double> Y() const { return data_.YData; }
     std::span<const double> X() const { return data_.XData; }
     const CandidateTables* Tables() const;
