@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/GraphReader.h"
 
+#include "data/ObservationTable.h"
+#include "data/ReportLayout.h"
 #include "data/TextPieces.h"
 #include "text/TextFile.h"
 
@@ -17,15 +19,8 @@ namespace brekka {
 
 namespace {
 
-// A read error that knows its line, where the read position has moved on.
-class ErrorAtLine : public TextReadError {
-public:
-    ErrorAtLine(int line, const std::string& what) : TextReadError(what), line_(line) {}
-    int Line() const { return line_; }
-
-private:
-    int line_;
-};
+namespace layout = report_layout;
+using layout::Width;
 
 // The reader's single read position in the report, with the moves the report
 // layouts are read by: line heads of four characters, fixed character counts and
@@ -62,7 +57,7 @@ public:
         TextReader copy = reader_;
         return copy.ReadLine().substr(0, 4);
     }
-    void ScanTo(const std::string& key, const char* what) {
+    void ScanTo(std::string_view key, const char* what) {
         while (head_ != key) {
             if (reader_.AtEnd()) {
                 throw TextReadError(std::string("the report has no ") + what);
@@ -147,7 +142,7 @@ struct SegmentValues {
 // first of them.
 SegmentValues ReadSegmentTables(ReportScanner& scan) {
     SegmentValues v{};
-    scan.ScanTo(" Dat", "table of the data on either side of the breakpoint");
+    scan.ScanTo(layout::kSideTableHead, "table of the data on either side of the breakpoint");
     scan.SkipChars(20);
     v.N1 = scan.Real();
     v.AvY1 = scan.Real();
@@ -250,14 +245,14 @@ void ReadOneVariableBlock(ReportScanner& scan, int type, GraphState& s) {
 
 void ReadSummary(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.SetHead("   ");
-    scan.ScanTo(" SUM", "summary");
+    scan.ScanTo(layout::kSummaryHead, "summary");
     d.SummaryKey = scan.PeekHead();
-    if (d.SummaryKey == " Fun") {
-        scan.SkipChars(16);
+    if (d.SummaryKey == layout::kOneVariableTypeHead) {
+        scan.SkipChars(Width(layout::kFunctionTypeLabel));
         s.FuncType = ReadType(scan);
         scan.NextLine();
         if (s.FuncType == 2) {
-            scan.SkipChars(16);
+            scan.SkipChars(Width(layout::kCalcMethodLabel));
             const TextReader mark = scan.Mark();
             try {
                 s.CalcMethod = ReadMethod(scan);
@@ -268,68 +263,69 @@ void ReadSummary(ReportScanner& scan, GraphData& d, GraphState& s) {
                 s.CalcMethod = 0;
             }
             scan.SkipLines(1);
-            scan.SkipChars(32);
+            scan.SkipChars(Width(layout::kOptimalBreakpointLabel[0]));
             s.BP = scan.Real();
             scan.NextLine();
         }
         if (s.FuncType == 3 || s.FuncType == 4) {
-            scan.SkipChars(16);
+            scan.SkipChars(Width(layout::kCalcMethodLabel));
             s.CalcMethod = ReadMethod(scan);
             scan.NextLine();
         }
         if (s.FuncType > 2) {
             scan.SkipLines(2);
-            scan.SkipChars(32);
+            scan.SkipChars(Width(layout::kOptimalBreakpointLabel[0]));
             s.BP = scan.Real();
             scan.NextLine();
         }
         return;
     }
-    if (d.SummaryKey != " Y-X" && d.SummaryKey != " Y-Z") {
+    if (d.SummaryKey != layout::kYXTypeHead && d.SummaryKey != layout::kYZTypeHead) {
         throw TextReadError("the summary names no function type");
     }
-    scan.SkipChars(21);
+    const int stageLabel = Width(layout::kStageTypeLabel[0][0]);
+    scan.SkipChars(stageLabel);
     s.FuncType = ReadType(scan);
     scan.NextLine();
-    scan.SkipChars(21);
+    scan.SkipChars(stageLabel);
     s.FuncType2 = ReadType(scan);
     scan.NextLine();
     if (s.FuncType == 3 || s.FuncType == 4) {
-        scan.SkipChars(21);
+        scan.SkipChars(stageLabel);
         s.CalcMethod = ReadMethod(scan);
         scan.NextLine();
     }
     if (s.FuncType2 == 3 || s.FuncType2 == 4) {
-        scan.SkipChars(21);
+        scan.SkipChars(stageLabel);
         s.CalcMethod2 = ReadMethod(scan);
         scan.NextLine();
     }
-    scan.ScanTo(" (Se", "list of the optimal breakpoints");
+    scan.ScanTo(layout::kHelpHead, "list of the optimal breakpoints");
     scan.SkipLines(1);
-    // The label " The optimal breakpoint of X (BPx) is :" has 39 characters; the
-    // 40th is the sign of a negative breakpoint.
-    scan.SkipChars(39);
+    // The character after the label is the sign of a negative breakpoint.
+    const int breakpointLabel = Width(layout::kStageBreakpointLabel[0]);
+    scan.SkipChars(breakpointLabel);
     s.BP = scan.Real();
     scan.NextLine();
-    scan.SkipChars(39);
+    scan.SkipChars(breakpointLabel);
     s.BP2 = scan.Real();
     scan.NextLine();
 }
 
 void ReadHeader(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.Restart();
-    if (d.SummaryKey == " Fun") {
+    if (d.SummaryKey == layout::kOneVariableTypeHead) {
         scan.SetHead("");
-        scan.ScanTo(" Nam", "name of the output file");
+        scan.ScanTo(layout::kNameHead, "name of the output file");
         const std::string next = scan.PeekHead();
         scan.Restart();
-        scan.SkipLines(next == " Nam" ? 10 : 8);
+        scan.SkipLines(next == layout::kNameHead ? 10 : 8);
     } else {
         scan.SkipLines(14);
     }
     d.Title1 = CollapseBlanks(scan.ReadLine());
     d.Title2 = CollapseBlanks(scan.ReadLine());
-    scan.SkipChars(23);
+    scan.SkipChars(Width(layout::kConfidenceLabel));
     const TextReader mark = scan.Mark();
     try {
         s.ConfPercent = scan.Integer();
@@ -344,11 +340,11 @@ void ReadHeader(ReportScanner& scan, GraphData& d, GraphState& s) {
 
 void ReadWholeDataTable(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.SetHead("");
-    scan.ScanTo(" Reg", "regression without breakpoint");
+    scan.ScanTo(layout::kRegressionHead, "regression without breakpoint");
     scan.SkipLines(6);
     d.VarTag = scan.PeekHead();
     scan.SkipChars(static_cast<int>(d.VarTag.size()));
-    scan.SkipChars(d.SummaryKey == " Fun" ? 20 : 16);
+    scan.SkipChars(d.SummaryKey == layout::kOneVariableTypeHead ? 20 : 16);
     s.N = scan.Real();
     s.AvY = scan.Real();
     s.AvX = scan.Real();
@@ -361,7 +357,7 @@ void ReadWholeDataTable(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.NextLine();
     s.Kept[0] = {s.AvX, s.StDevRC, s.StDevYr};
     s.SumSqX = s.StDevX * s.StDevX * s.N;
-    if (d.SummaryKey == " Fun") {
+    if (d.SummaryKey == layout::kOneVariableTypeHead) {
         s.AvXAll = s.AvX;
     }
 }
@@ -369,10 +365,10 @@ void ReadWholeDataTable(ReportScanner& scan, GraphData& d, GraphState& s) {
 // The regression between the two independent variables.
 void ReadRegressionBetweenVariables(ReportScanner& scan, GraphState& s) {
     if (s.FuncType > 1) {
-        scan.ScanTo(" Par", "parameters of the first relation");
+        scan.ScanTo(layout::kParametersHead, "parameters of the first relation");
     }
     scan.ReadHead();
-    scan.ScanTo(" Reg", "regression between the independent variables");
+    scan.ScanTo(layout::kRegressionHead, "regression between the independent variables");
     scan.SkipLines(6);
     scan.SkipChars(20);
     s.N2 = scan.Real();
@@ -431,14 +427,14 @@ void ReadSecondRelation(ReportScanner& scan, GraphData& d, GraphState& s) {
 void ReadSlopes(ReportScanner& scan, GraphData& d, GraphState& s) {
     if (!d.IsTwoVariable()) {
         if (s.FuncType < 2) {
-            scan.ScanTo(" The", "regression equation");
+            scan.ScanTo(layout::kTheHead, "regression equation");
             scan.SkipLines(1);
-            scan.SkipChars(10);
+            scan.SkipChars(Width(layout::kOneLineSlopeLabel));
             s.RC1 = scan.Real();
         } else {
-            scan.ScanTo(" whe", "regression equations");
+            scan.ScanTo(layout::kEquationHead, "regression equations");
             scan.SkipLines(2);
-            scan.SkipChars(10);
+            scan.SkipChars(Width(layout::kTwoLineSlopeLabel));
             s.RC1 = scan.Real();
             scan.ReadThrough('A');
             scan.SkipChars(4);
@@ -447,7 +443,7 @@ void ReadSlopes(ReportScanner& scan, GraphData& d, GraphState& s) {
         }
         return;
     }
-    scan.ScanTo(" whe", "regression equations");
+    scan.ScanTo(layout::kEquationHead, "regression equations");
     scan.SkipLines(4);
     scan.SkipChars(11);
     s.RC1 = scan.Real();
@@ -462,7 +458,7 @@ void ReadSlopes(ReportScanner& scan, GraphData& d, GraphState& s) {
     s.RCz2 = scan.Real();
     scan.NextLine();
     scan.SkipLines(3);
-    scan.SkipChars(43);
+    scan.SkipChars(Width(layout::kOverallCELabel));
     s.ExplCoeffAll = scan.Real();
     scan.NextLine();
 }
@@ -470,7 +466,7 @@ void ReadSlopes(ReportScanner& scan, GraphData& d, GraphState& s) {
 void ReadReport(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.SkipLines(2);
     scan.ReadHead();
-    if (scan.Head() != " The") {
+    if (scan.Head() != layout::kTheHead) {
         throw ErrorAtLine(3, "a report's third line begins with \" The\"");
     }
     ReadSummary(scan, d, s);
@@ -507,130 +503,14 @@ void ReadReport(ReportScanner& scan, GraphData& d, GraphState& s) {
     scan.SetHead("");
     ReadSlopes(scan, d, s);
     scan.SetHead("");
-    scan.ScanTo(" ---", "table of observed and calculated values");
+    scan.ScanTo(layout::kTableRuleHead, "table of observed and calculated values");
 }
-
-// --- The table of observations -----------------------------------------------------
 
 // Every report of a million rows has a head far smaller than this: a text that
 // has not reached its table by then is no report.
 constexpr size_t kLargestHead = size_t{16} << 20;
 constexpr size_t kFirstHead = size_t{1} << 16;
 constexpr size_t kLongestRow = size_t{1} << 16;
-constexpr size_t kUnknownSize = static_cast<size_t>(-1);
-constexpr size_t kRowsOfUnknownText = size_t{1} << 20;
-
-// The number of data the report states (printed with three significant digits)
-// as the range of row counts it stands for.
-struct StatedCount {
-    double stated = 0;
-    double lowest = 0, highest = 0;
-
-    explicit StatedCount(double n) : stated(n) {
-        // Below 1000 the printed figure is exact; above, the last digit printed
-        // stands for a half unit either way.
-        const double unit = n < 1000 ? 0.0 : std::pow(10.0, std::floor(std::log10(n)) - 2.0);
-        lowest = std::ceil(n - unit / 2);
-        highest = std::floor(n + unit / 2);
-    }
-    std::string Text() const {
-        return std::to_string(static_cast<long long>(std::llround(stated)));
-    }
-};
-
-// Fills the columns of the table row by row: read once, straight into the arrays
-// the graphs use, which are never reallocated.
-class ObservationTable {
-public:
-    ObservationTable(GraphData& d, const StatedCount& count, size_t textSize)
-        : d_(d), count_(count), twoVariables_(d.IsTwoVariable()), zFirst_(d.SummaryKey == " Y-Z") {
-        // A row has 9 characters of serial number, then its numbers with a blank
-        // between them: no text can hold more rows than its size allows.
-        const size_t shortestRow = twoVariables_ ? 18 : 14;
-        size_t rows = static_cast<size_t>(count_.highest);
-        // Of a text of unknown size (a pipe) only a first part is reserved; the
-        // arrays grow beyond it.
-        rows = std::min(rows,
-                        textSize == kUnknownSize ? kRowsOfUnknownText : textSize / shortestRow + 1);
-        for (std::vector<double>* column :
-             {&d.GraphX, &d.GraphY, &d.GraphZ, &d.GraphRes, &d.GraphYCalc}) {
-            column->reserve(rows);
-        }
-    }
-
-    void Add(std::string_view line, int lineNumber) {
-        auto blank = [&line](size_t i) { return line[i] == ' ' || line[i] == '\t'; };
-        size_t pos = 0;
-        while (pos < line.size() && blank(pos)) {
-            ++pos;
-        }
-        if (pos == line.size()) {
-            return;
-        }
-        if (d_.GraphY.size() >= count_.highest) {
-            throw ErrorAtLine(lineNumber, "the table of observations holds more rows than the " +
-                                              count_.Text() + " data the report states");
-        }
-        pos = std::min<size_t>(9, line.size());
-        double v[5];
-        const int count = twoVariables_ ? 5 : 3;
-        for (int k = 0; k < count; ++k) {
-            while (pos < line.size() && blank(pos)) {
-                ++pos;
-            }
-            size_t end = pos;
-            while (end < line.size() && !blank(end)) {
-                ++end;
-            }
-            const std::string_view token = line.substr(pos, end - pos);
-            if (!ParseReal(token, v[k])) {
-                throw ErrorAtLine(lineNumber,
-                                  "in row " + std::to_string(d_.GraphY.size() + 1) +
-                                      " of the observation table, " +
-                                      (token.empty()
-                                           ? std::string("a number is missing")
-                                           : "\"" + std::string(token) + "\" is not a number"));
-            }
-            pos = end;
-        }
-        d_.GraphY.push_back(v[0]);
-        if (!twoVariables_) {
-            d_.GraphX.push_back(v[1]);
-            d_.GraphYCalc.push_back(v[2]);
-            d_.GraphZ.push_back(0.0);
-            d_.GraphRes.push_back(0.0);
-            return;
-        }
-        (zFirst_ ? d_.GraphZ : d_.GraphX).push_back(v[1]);
-        d_.GraphRes.push_back(v[2]);
-        (zFirst_ ? d_.GraphX : d_.GraphZ).push_back(v[3]);
-        d_.GraphYCalc.push_back(v[4]);
-    }
-
-    // A table cut short would draw part of the data as if it were all.
-    void Finish(int lineNumber) {
-        const size_t rows = d_.GraphY.size();
-        if (static_cast<double>(rows) < count_.lowest) {
-            throw ErrorAtLine(lineNumber, "the table of observations ends after " +
-                                              std::to_string(rows) + " rows, but the report " +
-                                              "states " + count_.Text() + " data");
-        }
-        d_.NrOfData = static_cast<int>(rows);
-    }
-
-private:
-    GraphData& d_;
-    StatedCount count_;
-    bool twoVariables_;
-    bool zFirst_;
-};
-
-StatedCount CheckedCount(double n) {
-    if (!(n >= 0 && n <= 2e9) || n != std::floor(n)) {
-        throw TextReadError("the number of data " + std::to_string(n) + " is not a count");
-    }
-    return StatedCount(n);
-}
 
 std::string NotAReport(const std::string& fileName, int line, const std::string& what) {
     return "The file \"" + fileName + "\" is not a Brekka report, or it is damaged: line " +
@@ -708,7 +588,7 @@ void ReadOutputForGraph(const std::string& fileName, GraphData& data, GraphState
                         "program.");
     }
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    ReadReportPieces(pieces, error ? kUnknownSize : static_cast<size_t>(size), fileName, data,
+    ReadReportPieces(pieces, error ? kUnknownTextSize : static_cast<size_t>(size), fileName, data,
                      state);
 }
 

@@ -370,20 +370,23 @@ void CalculationState::ApplyAcceptanceTests(int& type, double& ce, double bp) {
 }
 
 void CalculationState::BreakpointStatistics(int type, int method, double bp) {
+    SlopeErrorsAndYbp(bp);
+    StErrBP = 0;
+    if (type == 2) {
+        // The constructed lines meet at the breakpoint itself.
+        StErrBP = CrossingError(line[0].slope, line[1].slope, bp);
+    } else if (type == 3 || type == 4) {
+        LevelShiftStErrBP(type, method, bp);
+    } else if (type == 6) {
+        DisconnectedCrossingStErrBP(bp);
+    }
+}
+
+void CalculationState::SlopeErrorsAndYbp(double bp) {
     const double n1 = sums[0].n;
     const double n2 = sums[1].n;
-    const SideStatistics& st1 = stats[0];
-    const SideStatistics& st2 = stats[1];
-
-    double vY1 = n1 > 1 ? st1.SSY / ((n1 - 1) * n1) : kUndefinedVariance;
-    double vY2 = n2 > 1 ? st2.SSY / ((n2 - 1) * n2) : kUndefinedVariance;
-    const double vX1 = n1 > 2 ? st1.SSX / ((n1 - 1) * n1) : kUndefinedVariance;
-    const double vX2 = n2 > 2 ? st2.SSX / ((n2 - 1) * n2) : kUndefinedVariance;
-    const double dAv = st2.AvY - st1.AvY;
-    const double dY2 = dAv * dAv;
-
-    Vs[0] = SlopeVariance(SSDside[0], n1, st1.SSX);
-    Vs[1] = SlopeVariance(SSDside[1], n2, st2.SSX);
+    Vs[0] = SlopeVariance(SSDside[0], n1, stats[0].SSX);
+    Vs[1] = SlopeVariance(SSDside[1], n2, stats[1].SSX);
     SE[0] = std::sqrt(Vs[0]);
     SE[1] = std::sqrt(Vs[1]);
     SSDfun = SSDside[0] + SSDside[1];
@@ -391,89 +394,100 @@ void CalculationState::BreakpointStatistics(int type, int method, double bp) {
     const double nAll = n1 + n2;
     const double q0Den = nAll * (nAll - 4);
     const double q0 = q0Den > 0 ? SSDfun / q0Den : kUndefinedVariance;
-    Xav = nAll > 0 ? (n1 * st1.AvX + n2 * st2.AvX) / nAll : 0;
+    Xav = nAll > 0 ? (n1 * stats[0].AvX + n2 * stats[1].AvX) / nAll : 0;
     const double qxDen = (nAll - 4) * SSXtot;
     const double qx = qxDen != 0 ? SSDfun / qxDen : 0;
     const double dXav = Xav - bp;
     StDevYbp = RootOrUndefined((dXav * dXav) * qx + q0);
+}
 
-    StErrBP = 0;
-    double eY1 = 0;
-    double eY2 = 0;
-    if (type == 3 && n2 > 2) {
-        const double d = st2.AvX - bp;
-        eY2 = std::sqrt(SSDfun / ((n2 - 1) * n2) + (d * d) * (SE[1] * SE[1]));
+// Standard error of the crossing point xStar of two lines with slopes s1 and s2,
+// each taken around its side's centre, where its level and its slope are
+// independent: moving a level by dY moves the crossing by dY / (s1 - s2), and
+// turning a slope by ds moves it by (xStar - AvX) * ds / (s1 - s2). The result
+// is in units of X and does not depend on the units of Y or on where X starts.
+double CalculationState::CrossingError(double s1, double s2, double xStar) const {
+    const double ds = std::fabs(s1 - s2);
+    if (ds == 0) {
+        return 0.0; // parallel lines have no intersection to be uncertain about
     }
-    if (type == 4 && n1 > 2) {
-        const double d = st1.AvX - bp;
-        eY1 = std::sqrt(SSDfun / ((n1 - 1) * n1) + (d * d) * (SE[0] * SE[0]));
-    }
-    if (type == 3 && method == 1) {
-        vY1 = eY2 * eY2;
-    }
-    if (type == 4 && method == 1) {
-        vY2 = eY1 * eY1;
+    const double n1 = sums[0].n;
+    const double n2 = sums[1].n;
+    const double v1 = n1 > 2 ? SSDside[0] / ((n1 - 2) * n1) : kUndefinedVariance;
+    const double v2 = n2 > 2 ? SSDside[1] / ((n2 - 2) * n2) : kUndefinedVariance;
+    const double u1 = xStar - stats[0].AvX;
+    const double u2 = xStar - stats[1].AvX;
+    const double radicand = v1 + v2 + (u1 * u1) * Vs[0] + (u2 * u2) * Vs[1];
+    const double error = std::sqrt(radicand) / ds;
+    return std::isfinite(error) ? error : 0.0;
+}
+
+// Types 3 and 4: the error of where the sloping line reaches the level of the
+// horizontal one, no larger than the distance to where it would reach it.
+void CalculationState::LevelShiftStErrBP(int type, int method, double bp) {
+    const double n1 = sums[0].n;
+    const double n2 = sums[1].n;
+    const SideStatistics& st1 = stats[0];
+    const SideStatistics& st2 = stats[1];
+    const bool three = type == 3;
+
+    double vY1 = n1 > 1 ? st1.SSY / ((n1 - 1) * n1) : kUndefinedVariance;
+    double vY2 = n2 > 1 ? st2.SSY / ((n2 - 1) * n2) : kUndefinedVariance;
+    // With method 1 the level side's variance is that of the sloping line at the
+    // breakpoint.
+    if (method == 1) {
+        const int sloping = three ? 1 : 0;
+        const double n = sums[sloping].n;
+        double e = 0;
+        if (n > 2) {
+            const double d = stats[sloping].AvX - bp;
+            e = std::sqrt(SSDfun / ((n - 1) * n) + (d * d) * (SE[sloping] * SE[sloping]));
+        }
+        (three ? vY1 : vY2) = e * e;
     }
 
-    // Standard error of the crossing point xStar of two lines with slopes s1 and s2,
-    // each taken around its side's centre, where its level and its slope are
-    // independent: moving a level by dY moves the crossing by dY / (s1 - s2), and
-    // turning a slope by ds moves it by (xStar - AvX) * ds / (s1 - s2). The result
-    // is in units of X and does not depend on the units of Y or on where X starts.
-    auto crossingError = [&](double s1, double s2, double xStar) {
-        const double ds = std::fabs(s1 - s2);
-        if (ds == 0) {
-            return 0.0; // parallel lines have no intersection to be uncertain about
-        }
-        const double v1 = n1 > 2 ? SSDside[0] / ((n1 - 2) * n1) : kUndefinedVariance;
-        const double v2 = n2 > 2 ? SSDside[1] / ((n2 - 2) * n2) : kUndefinedVariance;
-        const double u1 = xStar - st1.AvX;
-        const double u2 = xStar - st2.AvX;
-        const double radicand = v1 + v2 + (u1 * u1) * Vs[0] + (u2 * u2) * Vs[1];
-        const double error = std::sqrt(radicand) / ds;
-        return std::isfinite(error) ? error : 0.0;
-    };
-
-    if (type == 2) {
-        // The constructed lines meet at the breakpoint itself.
-        StErrBP = crossingError(line[0].slope, line[1].slope, bp);
-    } else if (type == 3 || type == 4) {
-        const bool three = type == 3;
-        const double s = three ? line[1].slope : line[0].slope;
-        const double se = three ? SE[1] : SE[0];
-        double eBP;
-        if (three) {
-            const double den = st2.RC - SE[1];
-            const double xAt = den == 0 ? kUndefinedVariance : (st1.AvY - st2.AvY) / den + st2.AvX;
-            eBP = bp - xAt;
-        } else {
-            const double den = st1.RC - SE[0];
-            const double xAt = den == 0 ? kUndefinedVariance : (st2.AvY - st1.AvY) / den + st1.AvX;
-            eBP = xAt - bp;
-        }
-        const double h1 = (s + se) == 0 ? kUndefinedVariance : 1 / (s + se);
-        const double h2 = (s - se) == 0 ? kUndefinedVariance : 1 / (s - se);
-        const double half = std::fabs(h1 - h2) / 2;
-        const double q = half * half;
-        const double vXs = three ? vX2 : vX1;
-        const double s2 = s * s;
-        if (s2 > 0) {
-            StErrBP = RootOrUndefined(dY2 * q + vXs + (vY1 + vY2) / s2);
-        }
-        if (eBP > 0 && eBP < StErrBP) {
-            StErrBP = eBP;
-        }
-        SEsloping = se;
-    } else if (type == 6) {
-        if (stats[0].RC == stats[1].RC) {
-            stats[0].RC = 1.01 * stats[1].RC;
-        }
-        const double rc1 = stats[0].RC;
-        const double rc2 = stats[1].RC;
-        const double xStar =
-            rc1 != rc2 ? (st2.AvY - rc2 * st2.AvX - st1.AvY + rc1 * st1.AvX) / (rc1 - rc2) : bp;
-        StErrBP = crossingError(rc1, rc2, xStar);
+    const double s = three ? line[1].slope : line[0].slope;
+    const double se = three ? SE[1] : SE[0];
+    double eBP;
+    if (three) {
+        const double den = st2.RC - SE[1];
+        const double xAt = den == 0 ? kUndefinedVariance : (st1.AvY - st2.AvY) / den + st2.AvX;
+        eBP = bp - xAt;
+    } else {
+        const double den = st1.RC - SE[0];
+        const double xAt = den == 0 ? kUndefinedVariance : (st2.AvY - st1.AvY) / den + st1.AvX;
+        eBP = xAt - bp;
     }
+    const double h1 = (s + se) == 0 ? kUndefinedVariance : 1 / (s + se);
+    const double h2 = (s - se) == 0 ? kUndefinedVariance : 1 / (s - se);
+    const double half = std::fabs(h1 - h2) / 2;
+    const double q = half * half;
+    const double nS = three ? n2 : n1;
+    const double vXs = nS > 2 ? stats[three ? 1 : 0].SSX / ((nS - 1) * nS) : kUndefinedVariance;
+    const double dAv = st2.AvY - st1.AvY;
+    const double dY2 = dAv * dAv;
+    const double s2 = s * s;
+    if (s2 > 0) {
+        StErrBP = RootOrUndefined(dY2 * q + vXs + (vY1 + vY2) / s2);
+    }
+    if (eBP > 0 && eBP < StErrBP) {
+        StErrBP = eBP;
+    }
+    SEsloping = se;
+}
+
+// Type 6: the error of where the two sides' own regression lines cross.
+void CalculationState::DisconnectedCrossingStErrBP(double bp) {
+    if (stats[0].RC == stats[1].RC) {
+        stats[0].RC = 1.01 * stats[1].RC;
+    }
+    const double rc1 = stats[0].RC;
+    const double rc2 = stats[1].RC;
+    const double xStar =
+        rc1 != rc2
+            ? (stats[1].AvY - rc2 * stats[1].AvX - stats[0].AvY + rc1 * stats[0].AvX) / (rc1 - rc2)
+            : bp;
+    StErrBP = CrossingError(rc1, rc2, xStar);
 }
 
 } // namespace brekka

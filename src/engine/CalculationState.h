@@ -125,6 +125,11 @@ private:
     // Takes both sides' residual sums from `tables`; false when one is missing.
     bool TabulatedResiduals(const CandidateTables& tables, double bp);
     void ApplyAcceptanceTests(int& type, double& ce, double bp);
+    // The steps of BreakpointStatistics.
+    void SlopeErrorsAndYbp(double bp);
+    double CrossingError(double s1, double s2, double xStar) const;
+    void LevelShiftStErrBP(int type, int method, double bp);
+    void DisconnectedCrossingStErrBP(double bp);
 };
 
 // sqrt of a variance, or the undefined value when the radicand is negative.

@@ -78,7 +78,6 @@ private:
     // Report writers.
     void WriteReportHeader(int kind);
     void WriteReportDetails(double bp, int t);
-    void WriteParameterBlock(int t, int method, double bp, double ce, double stDevDiffYav);
     void WriteSummary();
 };
 

@@ -4,18 +4,17 @@
 // versions: every text below stands exactly as users know it.
 #include <cmath>
 
+#include "data/ReportLayout.h"
 #include "engine/OneVariableRegression.h"
+#include "engine/ParameterBlock.h"
 #include "engine/ReportFormat.h"
-#include "engine/evidence/Evidence.h"
 #include "text/NumberFormat.h"
 
 namespace brekka {
 
-namespace {
-std::string E(const char* pattern, double value) {
-    return FormatPattern(pattern, value);
-}
+namespace layout = report_layout;
 
+namespace {
 // " k " for every type 2..6 set in `flags`.
 std::string TypeMarks(const std::array<bool, 7>& flags) {
     std::string marks;
@@ -43,18 +42,8 @@ void OneVariableEngine::WriteReportHeader(int kind) {
             line(option == 1 ? " X is the first of two independent variables."
                              : " Y is the dependent variable.");
         }
-        line(" There can be different types of functions ranging from type 0 to type 6");
-        line(" and (for types 2, 3 and 4) two methods of calculation.");
-        line(" The types and methods are determined with the procedure of best fit.");
-        line(" For explanations, use the symbols function in the output scroll menu.");
-        line("");
-        line(" Name of this output file:  " + ChangeFileExt(data_.FileName, ".out"));
-        line(" Name of input file used :  " + inputName_);
-        line("");
-        line(" " + data_.Title1);
-        line(" " + data_.Title2);
-        line(" Minimum confidence % : " +
-             std::to_string(ConfidenceForCriticalValue(state_.CriticalValue)));
+        WriteReportIntroduction(out_, {ChangeFileExt(data_.FileName, ".out"), inputName_,
+                                       data_.Title1, data_.Title2, state_.CriticalValue});
         const TypeChoices& choices = Choices();
         if (choices.AnyExcluded()) {
             line((z ? " Z-type excluded:" : " X-type excluded:") + TypeMarks(choices.excluded));
@@ -205,120 +194,10 @@ void OneVariableEngine::WriteReportDetails(double bp, int t) {
         }
     }
 
-    s.BreakpointStatistics(t, s.chosenMethod, bp);
-    if (t == 6) {
-        // A jump's breakpoint is uncertain by the breadth of its interval, not by
-        // where the two lines would cross (often outside the data).
-        s.StErrBP = evidence::DisconnectedStErrBP(Y(), X(), s.CriticalValue);
-    }
-    WriteParameterBlock(t, s.chosenMethod, bp, ce, stDevDiffYav);
+    const ParameterBlockInput block{t, s.chosenMethod, bp, ce, stDevDiffYav, N, z};
+    WriteBreakpointParameters(out_, s, Y(), X(), block, ReportWording::OneVariable);
     if (twoSided) {
         out_.WriteLine("");
-    }
-}
-
-void OneVariableEngine::WriteParameterBlock(int t, int method, double bp, double ce,
-                                            double stDevDiffYav) {
-    const CalculationState& s = state_;
-    const bool z = ZInXPlace();
-    auto V = [z](const char* x, const char* zText) { return std::string(z ? zText : x); };
-    auto line = [&](const std::string& text) { out_.WriteLine(text); };
-    const double left = FunctionStDevYr(s, 0);
-    const double right = FunctionStDevYr(s, 1);
-
-    switch (t) {
-    case 2:
-        line("");
-        line(" Parameters for function type 2 and method");
-        if (method == 1) {
-            line(V("     Slope > BPx        St.Err.Slope        method",
-                   "     Slope > BPz        St.Err.Slope        method"));
-            line(E("%13.3e", s.line[1].slope) + E("%21.3e", s.SE[1]) + IntField(method, 13));
-        } else {
-            line(V("     Slope < BPx        St.Err.Slope        method",
-                   "     Slope < BPz        St.Err.Slope        method"));
-            line(E("%13.3e", s.line[0].slope) + E("%21.3e", s.SE[0]) + IntField(method, 13));
-        }
-        line("     Y at BPx            St.Err.BPx       Expl.Coeff.");
-        line(E("%13.3e", s.Ybp) + E("%21.3e", s.StErrBP) + E("%17.3e", ce));
-        line("    St.Err.Ybp");
-        line(E("%13.3e", s.StDevYbp));
-        break;
-    case 3:
-    case 4: {
-        const LevelShiftValues v = ComputeLevelShift(s, t, data_.NrOfData, bp);
-        const bool three = t == 3;
-        line("");
-        line(std::string(" Parameters for function type ") + (three ? "3" : "4") + " and method" +
-             IntField(method, 3));
-        if (three) {
-            line(V("   Slope > BPx              Ybp", "   Slope > BPz              Ybp") +
-                 (v.turned ? "              N</Nt      increase Yi"
-                           : "              N>/Nt      increase Yi"));
-            line(E("%13.3e", s.line[1].slope) + E("%21.3e", s.line[0].Yc) + E("%17.3e", v.pr) +
-                 E("%14.3e", v.inc));
-            line(
-                V("  St.Err.Slope>BPx       St.Err.BPx", "  St.Err.Slope>BPz       St.Err.BPz") +
-                (v.turned ? "      St.Err.N</Nt    St.Err.Yi" : "      St.Err.N>/Nt    St.Err.Yi"));
-        } else {
-            line(V("   Slope < BPx              Ybp", v.turned ? "   Slope < BPz              Ybp"
-                                                               : "   Slope < BPz             Ybp") +
-                 (v.turned ? "              N>/Nt      increase Yi"
-                           : "              N</Nt      increase Yi"));
-            line(E("%13.3e", s.line[0].slope) + E("%21.3e", s.line[1].Yc) + E("%17.3e", v.pr) +
-                 E("%14.3e", v.inc));
-            line(
-                V("  St.Err.Slope<BPx       St.Err.BPx", "  St.Err.Slope<BPz       St.Err.BPz") +
-                (v.turned ? "      St.Err.N>/Nt    St.Err.Yi" : "      St.Err.N</Nt    St.Err.Yi"));
-        }
-        line(E("%13.3e", s.SEsloping) + E("%21.3e", s.StErrBP) + E("%17.3e", v.stErrShare) +
-             E("%14.3e", v.errInc));
-        // Type 3 lists the left side first for method 1, type 4 for method 2.
-        const bool leftFirst = three ? method == 1 : method == 2;
-        if (leftFirst) {
-            line(V("   St.Dev.Yr < BPx     St.Dev.Yr > BPx    St.Dev.Ybp",
-                   "   St.Dev.Yr < BPz     St.Dev.Yr > BPz    St.Dev.Ybp"));
-            line(E("%13.3e", left) + E("%21.3e", right) + E("%17.3e", s.StDevYbp));
-        } else {
-            line(V("   St.Dev.Yr > BPx     St.Dev.Yr < BPx    St.Dev.Ybp",
-                   "   St.Dev.Yr > BPz     St.Dev.Yr < BPz    St.Dev.Ybp"));
-            line(E("%13.3e", right) + E("%21.3e", left) + E("%17.3e", s.StDevYbp));
-        }
-        if (three) {
-            line(V("   Slope < BPx         St.Err.Slope<BPx",
-                   "   Slope < BPz         St.Err.Slope<BPz") +
-                 "   Expl.Coeff.");
-            line(E("%13.3e", s.line[0].slope) + E("%21.3e", s.SE[0]) + E("%17.3e", ce));
-        } else {
-            line(V("   Slope > BPx         St.Err.Slope>BPx",
-                   "   Slope > BPz         St.Err.Slope>BPz") +
-                 "   Expl.Coeff.");
-            line(E("%13.3e", s.line[1].slope) + E("%21.3e", s.SE[1]) + E("%17.3e", ce));
-        }
-        break;
-    }
-    case 5:
-        line("");
-        line(" Parameters for function type 5 :");
-        line(V("    Slope < BPx       St.Err.Slope<BPx   StDevDiffYav.      St.Err.BP",
-               "    Slope < BPz       St.Err.Slope<BPz   StDevDiffYav."));
-        line(E("%13.3e", s.line[0].slope) + E("%21.3e", s.SE[0]) + E("%17.3e", stDevDiffYav));
-        line(V("    Slope > BPx       St.Err.Slope>BPx    Expl.Coeff.",
-               "    Slope > BPz       St.Err.Slope>BPz    Expl.Coeff."));
-        line(E("%13.3e", s.line[1].slope) + E("%21.3e", s.SE[1]) + E("%17.3e", ce));
-        break;
-    case 6: {
-        const DisconnectedValues v = ComputeDisconnected(s, data_.NrOfData, bp);
-        line("");
-        line(" Parameters for function type 6 :");
-        line("       Y1bp              St.Err.Y1bp      St.Err.BP");
-        line(E("%13.3e", v.y1bp) + E("%21.3e", v.stErrY1bp) + E("%17.3e", s.StErrBP));
-        line("       Y2bp              St.Err.Y2bp      Expl.Coeff.");
-        line(E("%13.3e", v.y2bp) + E("%21.3e", v.stErrY2bp) + E("%17.3e", ce));
-        break;
-    }
-    default:
-        break;
     }
 }
 
@@ -341,36 +220,38 @@ void OneVariableEngine::WriteSummary() {
 
     line("");
     line(V(" SUMMARY OF THE Y-X REGRESSION.", " SUMMARY OF THE Y-Z REGRESSION."));
-    const std::string methodLine = " Calc. method  :" + IntField(s.chosenMethod, 2);
+    const std::string methodLine =
+        std::string(layout::kCalcMethodLabel) + IntField(s.chosenMethod, 2);
+    auto typeLine = [&](const char* text) { line(std::string(layout::kFunctionTypeLabel) + text); };
     switch (type) {
     case 0:
-        line(" Function type : 0  - a horizontal regression line, no breakpoint found.");
+        typeLine(" 0  - a horizontal regression line, no breakpoint found.");
         break;
     case 1:
-        line(" Function type : 1  - a single regression line, no breakpoint found.");
+        typeLine(" 1  - a single regression line, no breakpoint found.");
         break;
     case 2:
-        line(" Function type : 2  - two connected segments with lines of different slope.");
+        typeLine(" 2  - two connected segments with lines of different slope.");
         line(methodLine);
         break;
     case 3:
-        line(" Function type : 3  - first a horizontal segment, then sloping.");
+        typeLine(" 3  - first a horizontal segment, then sloping.");
         line(methodLine);
         break;
     case 4:
-        line(" Function type : 4  - first a sloping segment, then horizontal.");
+        typeLine(" 4  - first a sloping segment, then horizontal.");
         line(methodLine);
         break;
     case 5:
-        line(" Function type : 5  - two segments with horiz. lines at diff. levels.");
+        typeLine(" 5  - two segments with horiz. lines at diff. levels.");
         break;
     default:
         if (Type6Kind == 2) {
-            line(" Function type : 6  - two disconnected, segments, one horizontal.");
+            typeLine(" 6  - two disconnected, segments, one horizontal.");
         } else if (Type6Kind == 3) {
-            line(" Function type : 7  - two disconnected, parallel segments.");
+            typeLine(" 7  - two disconnected, parallel segments.");
         } else {
-            line(" Function type : 8  - two disconnected, sloping segments.");
+            typeLine(" 8  - two disconnected, sloping segments.");
         }
         break;
     }
@@ -402,10 +283,10 @@ void OneVariableEngine::WriteSummary() {
         line(V(" The regression equation is:  Y = A.X + C",
                " The regression equation is:  Y = A.Z + C"));
         line("");
-        line("      A = " + E("%10.3e", Ag) + "     C = " + E("%10.3e", Cg));
+        line(std::string(layout::kOneLineSlopeLabel) + E("%10.3e", Ag) +
+             "     C = " + E("%10.3e", Cg));
     } else {
-        line(V(" Optimal breakpoint of X (BPx) :", " Optimal breakpoint of Z (BPz) :") +
-             E("%11.4e", s.BestBP));
+        line(std::string(layout::kOptimalBreakpointLabel[z ? 1 : 0]) + E("%11.4e", s.BestBP));
         line("");
         line(" There are two regression equations:");
         line("");
@@ -414,7 +295,8 @@ void OneVariableEngine::WriteSummary() {
         line(V(" when X is greater than BPx:  Y = AgX + Cg",
                " when Z is greater than BPz:  Y = AgZ + Cg"));
         line("");
-        line("     As = " + E("%10.3e", As) + "       Ag = " + E("%10.3e", Ag));
+        line(std::string(layout::kTwoLineSlopeLabel) + E("%10.3e", As) +
+             "       Ag = " + E("%10.3e", Ag));
         line("     Cs = " + E("%10.3e", Cs) + "       Cg = " + E("%10.3e", Cg));
     }
 

@@ -3,9 +3,30 @@
 
 #include <cmath>
 
+#include "data/ReportLayout.h"
+#include "data/RunSettings.h"
 #include "text/NumberFormat.h"
 
 namespace brekka {
+
+std::string E(const char* pattern, double value) {
+    return FormatPattern(pattern, value);
+}
+
+void WriteReportIntroduction(TextFileWriter& out, const ReportIntroduction& intro) {
+    out.WriteLine(" There can be different types of functions ranging from type 0 to type 6");
+    out.WriteLine(" and (for types 2, 3 and 4) two methods of calculation.");
+    out.WriteLine(" The types and methods are determined with the procedure of best fit.");
+    out.WriteLine(" For explanations, use the symbols function in the output scroll menu.");
+    out.WriteLine("");
+    out.WriteLine(" Name of this output file:  " + intro.outputName);
+    out.WriteLine(" Name of input file used :  " + intro.inputName);
+    out.WriteLine("");
+    out.WriteLine(" " + intro.title1);
+    out.WriteLine(" " + intro.title2);
+    out.WriteLine(std::string(report_layout::kConfidenceLabel) + " " +
+                  std::to_string(ConfidenceForCriticalValue(intro.criticalValue)));
+}
 
 RowText FormatParameterRow(const CalculationState& state, int side) {
     const SideStatistics& s = state.stats[side];

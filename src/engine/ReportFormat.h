@@ -7,8 +7,21 @@
 #include <string>
 
 #include "engine/CalculationState.h"
+#include "text/TextFile.h"
 
 namespace brekka {
+
+// A number in a C format of the reports ("%13.3e"); short because rows of the
+// reports are read as chains of it.
+std::string E(const char* pattern, double value);
+
+// The head lines both reports share: from the kinds of functions through the
+// names of the files and the titles to the minimum confidence.
+struct ReportIntroduction {
+    std::string outputName, inputName, title1, title2;
+    double criticalValue = 0;
+};
+void WriteReportIntroduction(TextFileWriter& out, const ReportIntroduction& intro);
 
 // The ten formatted statistics of one side: count, Av.Y, Av.X / RC, CCsq,
 // St.Dev.RC, Y(X=0) / St.Dev.Y, St.Dev.Yr, St.Dev.X.

@@ -124,18 +124,39 @@ void TwoVariableEngine::SearchBestFunction(std::array<double, 101>& candidates,
 }
 
 RunStatus TwoVariableEngine::RunTwoVariableRegression() {
-    const int N = data_.NrOfData;
     state_ = CalculationState{};
     two_ = TwoVariableState{};
     state_.CriticalValue = settings_.CriticalValue;
-    state_.WeightFactor = TwoVariableWeightFactor(N);
-    MessageSink& messages = data_.Messages();
+    state_.WeightFactor = TwoVariableWeightFactor(data_.NrOfData);
 
-    if (RefuseUnmanageableValues(data_, true, messages)) {
+    if (RefuseUnmanageableValues(data_, true, data_.Messages())) {
         settings_.NoVariationFlag = true;
         return RunStatus::Refused;
     }
+    if (!FindRanges()) {
+        settings_.NoVariationFlag = true;
+        return RunStatus::Refused;
+    }
+    settings_.NoVariationFlag = false;
+    SearchBothVariables();
 
+    inputName_ = data_.FileName; // the report names it, a column file included
+    const ResultFiles files{ChangeFileExt(data_.FileName, ".out"),
+                            ChangeFileExt(data_.FileName, ".var")};
+    // Both files replace the earlier ones together, once both are complete.
+    FileReplacements ownReplacements;
+    FileReplacements* const results = replacements_ ? replacements_ : &ownReplacements;
+    if (const RunStatus opened = OpenResultFiles(files, results); opened != RunStatus::Completed) {
+        return opened;
+    }
+    ReportFirstStage();
+    ReportSecondStage();
+    WriteTwoVariableSummary();
+    return CloseResultFiles(files, results, results == &ownReplacements);
+}
+
+bool TwoVariableEngine::FindRanges() {
+    const int N = data_.NrOfData;
     // The extremes start at the first values: any fixed start would lie inside or
     // beyond the range of data far from 0.
     state_.Xmin = state_.Xmax = N > 0 ? data_.XData[0] : 0;
@@ -157,49 +178,51 @@ RunStatus TwoVariableEngine::RunTwoVariableRegression() {
         }
     }
     if (HasNoVariation(state_.Xmin, state_.Xmax) || HasNoVariation(two_.Zmin, two_.Zmax)) {
-        messages.ShowMessage("The database is not fit for regression analysis. There is no "
-                             "variation in X or Z-values. Please correct the input file.");
-        settings_.NoVariationFlag = true;
-        return RunStatus::Refused;
+        data_.Messages().ShowMessage("The database is not fit for regression analysis. There is no "
+                                     "variation in X or Z-values. Please correct the input file.");
+        return false;
     }
-    settings_.NoVariationFlag = false;
+    return true;
+}
 
+void TwoVariableEngine::SearchBothVariables() {
     const double step = (state_.Xmax - state_.Xmin) / 100;
     two_.StepZ = (two_.Zmax - two_.Zmin) / 100;
     for (int j = 1; j < 100; ++j) {
         two_.CandidatesX[j] = j * step + state_.Xmin;
         two_.CandidatesZ[j] = j * two_.StepZ + two_.Zmin;
     }
-
     SearchBestFunction(two_.CandidatesX, settings_.XChoices, two_.resultX);
     ExchangeXZ();
     SearchBestFunction(two_.CandidatesZ, settings_.ZChoices, two_.resultZ);
     ExchangeXZ();
+}
 
-    inputName_ = data_.FileName; // the report names it, a column file included
-    const std::string outName = ChangeFileExt(data_.FileName, ".out");
-    const std::string varName = ChangeFileExt(data_.FileName, ".var");
+RunStatus TwoVariableEngine::OpenResultFiles(const ResultFiles& files, FileReplacements* results) {
     auto cannotOpen = [&](const std::string& name, const TextFileWriter& writer) {
-        messages.ShowMessage("The file \"" + name +
-                             "\"could not be opened. It may be in use by another program,  or "
-                             "the programmer should incorporate more time. " +
-                             writer.ErrorText());
+        data_.Messages().ShowMessage(
+            "The file \"" + name +
+            "\"could not be opened. It may be in use by another program,  or "
+            "the programmer should incorporate more time. " +
+            writer.ErrorText());
         return RunStatus::FileError;
     };
-    // Both files replace the earlier ones together, once both are complete.
-    FileReplacements ownReplacements;
-    FileReplacements* const results = replacements_ ? replacements_ : &ownReplacements;
-    data_.FileName = outName;
-    if (!out_.Open(outName, results)) {
-        data_.FileName = varName;
-        return cannotOpen(outName, out_);
+    data_.FileName = files.out;
+    if (!out_.Open(files.out, results)) {
+        data_.FileName = files.var;
+        return cannotOpen(files.out, out_);
     }
-    if (!var_.Open(varName, results)) {
+    if (!var_.Open(files.var, results)) {
         out_.Discard();
-        data_.FileName = varName;
-        return cannotOpen(varName, var_);
+        data_.FileName = files.var;
+        return cannotOpen(files.var, var_);
     }
+    return RunStatus::Completed;
+}
 
+// The variable that explains more comes first: Y on it, in the sequence's order.
+void TwoVariableEngine::ReportFirstStage() {
+    const int N = data_.NrOfData;
     two_.Sequence = 0;
     WriteTwoVariableHeader();
 
@@ -240,7 +263,10 @@ RunStatus TwoVariableEngine::RunTwoVariableRegression() {
     two_.ResidualStageFlag = true;
     RunAuxiliaryRegression();
     two_.ResidualStageFlag = false;
+}
 
+// The residuals of the first stage regressed on the other variable.
+void TwoVariableEngine::ReportSecondStage() {
     ExchangeYAndResiduals();
     if (two_.Sequence == 1) {
         ExchangeXZ();
@@ -274,21 +300,24 @@ RunStatus TwoVariableEngine::RunTwoVariableRegression() {
         ExchangeXZ();
         ExchangeCandidates();
     }
+}
 
-    WriteTwoVariableSummary();
-    data_.FileName = varName;
+RunStatus TwoVariableEngine::CloseResultFiles(const ResultFiles& files, FileReplacements* results,
+                                              bool ownReplacements) {
+    MessageSink& messages = data_.Messages();
+    data_.FileName = files.var;
     const bool outOk = out_.Close();
     const bool varOk = var_.Close();
     if (!outOk || !varOk) {
         messages.ShowMessage(
-            "The results could not be written completely to \"" + (outOk ? varName : outName) +
+            "The results could not be written completely to \"" + (outOk ? files.var : files.out) +
             "\". The disk may be full or the file in use. " + (outOk ? var_ : out_).ErrorText() +
             ". The earlier results were left as they were.");
         results->Discard();
         return RunStatus::FileError;
     }
-    if (results == &ownReplacements && !ownReplacements.Commit()) {
-        messages.ShowMessage(RenameFailedMessage(ownReplacements.ErrorText()));
+    if (ownReplacements && !results->Commit()) {
+        messages.ShowMessage(RenameFailedMessage(results->ErrorText()));
         return RunStatus::FileError;
     }
     return RunStatus::Completed;

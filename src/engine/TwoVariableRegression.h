@@ -70,6 +70,18 @@ private:
     CandidateTables tables_;
     std::string inputName_;
 
+    struct ResultFiles {
+        std::string out, var;
+    };
+    // The steps of a run, in order.
+    bool FindRanges();
+    void SearchBothVariables();
+    RunStatus OpenResultFiles(const ResultFiles& files, FileReplacements* results);
+    void ReportFirstStage();
+    void ReportSecondStage();
+    RunStatus CloseResultFiles(const ResultFiles& files, FileReplacements* results,
+                               bool ownReplacements);
+
     std::span<const double> Y() const { return data_.YData; }
     std::span<const double> X() const { return data_.XData; }
     const CandidateTables* Tables() const;
@@ -89,7 +101,6 @@ private:
     void WriteTwoVariableHeader();
     void WriteFileHeader();
     void WriteTwoVariableDetails(int t, double bp);
-    void WriteParameterBlock(int t, int method, double bp, double ce, double stDevDiffYav);
     void WriteTwoVariableSummary();
     // The reported function of one stage, rebuilt and shaped for the summary.
     std::array<FunctionLine, 2> StageFunction(std::span<const double> y, std::span<const double> x,

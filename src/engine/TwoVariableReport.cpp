@@ -5,18 +5,17 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "data/ReportLayout.h"
+#include "engine/ParameterBlock.h"
 #include "engine/ReportFormat.h"
 #include "engine/TwoVariableRegression.h"
-#include "engine/evidence/Evidence.h"
 #include "text/NumberFormat.h"
 
 namespace brekka {
 
-namespace {
+namespace layout = report_layout;
 
-std::string E(const char* pattern, double value) {
-    return FormatPattern(pattern, value);
-}
+namespace {
 
 const char* const kTableBelow =
     " The table below gives the following series of values respectively:";
@@ -52,18 +51,8 @@ void TwoVariableEngine::WriteFileHeader() {
     line(" - Y upon X followed by the residuals YXr upon Z, or");
     line(" - Y upon Z followed by the residuals YXr upon X,");
     line(" whichever gives the best statistical explanation.");
-    line(" There can be different types of functions ranging from type 0 to type 6");
-    line(" and (for types 2, 3 and 4) two methods of calculation.");
-    line(" The types and methods are determined with the procedure of best fit.");
-    line(" For explanations, use the symbols function in the output scroll menu.");
-    line("");
-    line(" Name of this output file:  " + data_.FileName);
-    line(" Name of input file used :  " + inputName_);
-    line("");
-    line(" " + data_.Title1);
-    line(" " + data_.Title2);
-    line(" Minimum confidence % : " +
-         std::to_string(ConfidenceForCriticalValue(state_.CriticalValue)));
+    WriteReportIntroduction(
+        out_, {data_.FileName, inputName_, data_.Title1, data_.Title2, state_.CriticalValue});
     const TypeChoices& x = settings_.XChoices;
     const TypeChoices& z = settings_.ZChoices;
     if (x.AnyPreferred() || z.AnyPreferred()) {
@@ -242,110 +231,8 @@ void TwoVariableEngine::WriteTwoVariableDetails(int t, double bp) {
     const bool breakpointStage =
         (two_.HeaderKind == 1 && !two_.ResidualStageFlag) || two_.HeaderKind == 3;
     if (breakpointStage && t >= 2) {
-        s.BreakpointStatistics(t, two_.reportMethod, bp);
-        if (t == 6) {
-            // A jump's breakpoint is uncertain by the breadth of its interval.
-            s.StErrBP = evidence::DisconnectedStErrBP(Y(), X(), s.CriticalValue);
-        }
-        out_.WriteLine("");
-        WriteParameterBlock(t, two_.reportMethod, bp, ce, stDevDiffYav);
-    }
-}
-
-void TwoVariableEngine::WriteParameterBlock(int t, int method, double bp, double ce,
-                                            double stDevDiffYav) {
-    const CalculationState& s = state_;
-    const bool z = StageVariableIsZ();
-    auto V = [z](const char* x, const char* zText) { return std::string(z ? zText : x); };
-    auto line = [&](const std::string& text) { out_.WriteLine(text); };
-
-    switch (t) {
-    case 2:
-        line(" Parameters for function type 2 and method");
-        if (method == 1) {
-            line(V("     Slope > BPx        St.Err.slope        Method",
-                   "     Slope > BPz        St.Err.Slope        Method"));
-            line(E("%13.3e", s.line[1].slope) + E("%21.3e", s.SE[1]) + IntField(method, 13));
-        } else {
-            line(V("     Slope < BPx        St.Err.slope        Method",
-                   "     Slope < BPz        St.Err.Slope        Method"));
-            line(E("%13.3e", s.line[0].slope) + E("%21.3e", s.SE[0]) + IntField(method, 13));
-        }
-        line(V("     Y at BPx            St.Err.BPx       Expl.Coeff.",
-               "     Y at BPz            St.Err.BPz       Expl.Coeff."));
-        line(E("%13.3e", s.Ybp) + E("%21.3e", s.StErrBP) + E("%17.3e", ce));
-        line("    St.Err.Ybp");
-        line(E("%13.3e", s.StDevYbp));
-        break;
-    case 3:
-    case 4: {
-        const LevelShiftValues v = ComputeLevelShift(s, t, data_.NrOfData, bp);
-        const bool three = t == 3;
-        line(std::string(" Parameters for function type ") + (three ? "3" : "4") + " and method" +
-             IntField(method, 3));
-        if (three) {
-            line(V("   Slope > BPx              Ybp", "   Slope > BPz              Ybp") +
-                 (v.turned ? "             N</Nt       Increase Yi"
-                           : "             N>/Nt       Increase Yi"));
-            line(E("%13.3e", s.line[1].slope) + E("%21.3e", s.line[0].Yc) + E("%17.3e", v.pr) +
-                 E("%14.3e", v.inc));
-            line(
-                V("  St.Err.Slope>BPx       St.Err.BPx", "  St.Err.Slope>BPz       St.Err.BPz") +
-                (v.turned ? "      St.Err.N</Nt    St.Err.Yi" : "      St.Err.N>/Nt    St.Err.Yi"));
-        } else {
-            line(V("   Slope < BPx              Ybp", "   Slope < BPz              Ybp") +
-                 (v.turned ? "             N>/Nt       Increase Yi"
-                           : "             N</Nt       Increase Yi"));
-            line(E("%13.3e", s.line[0].slope) + E("%21.3e", s.line[1].Yc) + E("%17.3e", v.pr) +
-                 E("%14.3e", v.inc));
-            line(
-                V("  St.Err.Slope<BPx       St.Err.BPx", "  St.Err.Slope<BPz       St.Err.BPz") +
-                (v.turned ? "      St.Err.N>/Nt    St.Err.Yi" : "      St.Err.N</Nt    St.Err.Yi"));
-        }
-        line(E("%13.3e", s.SEsloping) + E("%21.3e", s.StErrBP) + E("%17.3e", v.stErrShare) +
-             E("%14.3e", v.errInc));
-        // Type 3 shows the left side for method 1, type 4 for method 2.
-        const bool leftSide = three ? method == 1 : method == 2;
-        if (leftSide) {
-            line(V("   St.Dev.Yr < BPx       St.Dev.Ybp", "   St.Dev.Yr < BPz       St.Dev.Ybp"));
-            line(E("%13.3e", FunctionStDevYr(s, 0)) + E("%21.3e", s.StDevYbp));
-        } else {
-            line(V("   St.Dev.Yr > BPx       St.Dev.Ybp", "   St.Dev.Yr > BPz       St.Dev.Ybp"));
-            line(E("%13.3e", FunctionStDevYr(s, 1)) + E("%21.3e", s.StDevYbp));
-        }
-        if (three) {
-            line(V("   Slope < BPx        St.Err.Slope<BPx",
-                   "   Slope < BPz        St.Err.Slope<BPz") +
-                 "   Expl.Coeff.");
-            line(E("%13.3e", s.line[0].slope) + E("%21.3e", s.SE[0]) + E("%17.3e", ce));
-        } else {
-            line(V("   Slope > BPx        St.Err.Slope>BPx",
-                   "   Slope > BPz        St.Err.Slope>BPz") +
-                 "   Expl.Coeff.");
-            line(E("%13.3e", s.line[1].slope) + E("%21.3e", s.SE[1]) + E("%17.3e", ce));
-        }
-        break;
-    }
-    case 5:
-        line(" Parameters for function type 5 :");
-        line(V("    Slope < BPx       St.Err.Slope<BPx   StDevDiffYav.",
-               "    Slope < BPz       St.Err.Slope<BPz   StDevDiffYav."));
-        line(E("%13.3e", s.line[0].slope) + E("%21.3e", s.SE[0]) + E("%17.3e", stDevDiffYav));
-        line(V("    Slope > BPx       St.Err.Slope>BPx    Expl.Coeff.",
-               "    Slope > BPz       St.Err.Slope>BPz    Expl.Coeff."));
-        line(E("%13.3e", s.line[1].slope) + E("%21.3e", s.SE[1]) + E("%17.3e", ce));
-        break;
-    case 6: {
-        const DisconnectedValues v = ComputeDisconnected(s, data_.NrOfData, bp);
-        line(" Parameters for function type 6 :");
-        line("       Y1bp              St.Err.Y1bp");
-        line(E("%13.3e", v.y1bp) + E("%21.3e", v.stErrY1bp));
-        line("       Y2bp              St.Err.Y2bp       Expl.Coeff.");
-        line(E("%13.3e", v.y2bp) + E("%21.3e", v.stErrY2bp) + E("%17.3e", ce));
-        break;
-    }
-    default:
-        break;
+        const ParameterBlockInput block{t, two_.reportMethod, bp, ce, stDevDiffYav, N, z};
+        WriteBreakpointParameters(out_, s, Y(), X(), block, ReportWording::TwoVariables);
     }
 }
 
@@ -453,27 +340,23 @@ void TwoVariableEngine::WriteTwoVariableSummary() {
 
     line("");
     line(seq1 ? " SUMMARY OF THE Y-X-Z REGRESSION." : " SUMMARY OF THE Y-Z-X REGRESSION.");
-    line(StageTypeLine(seq1 ? " Y-X  Function type : " : " Y-Z  Function type : ", first.type,
-                       seq1));
-    line(StageTypeLine(seq1 ? " YXr-Z Function type: " : " YZr-X Function type: ", second.type,
-                       false));
+    const int sequence = seq1 ? 0 : 1;
+    const auto stageLabel = [&](const std::string_view(&labels)[2][2], int stage) {
+        return std::string(labels[sequence][stage]);
+    };
+    line(StageTypeLine(stageLabel(layout::kStageTypeLabel, 0) + " ", first.type, seq1));
+    line(StageTypeLine(stageLabel(layout::kStageTypeLabel, 1) + " ", second.type, false));
     if (first.type == 3 || first.type == 4) {
-        line((seq1 ? " Y-X   Calc. method :" : " Y-Z   Calc. method :") +
-             IntField(first.method, 2));
+        line(stageLabel(layout::kStageMethodLabel, 0) + IntField(first.method, 2));
     }
     if (second.type == 3 || second.type == 4) {
-        line((seq1 ? " YXr-Z Calc. method :" : " YZr-X Calc. method :") +
-             IntField(second.method, 2));
+        line(stageLabel(layout::kStageMethodLabel, 1) + IntField(second.method, 2));
     }
     line(" (See help functions on Intro tabsheet)");
     line("");
-    if (seq1) {
-        line(" The optimal breakpoint of X (BPx) is :" + E("%11.4e", first.bp));
-        line(" The optimal breakpoint of Z (BPz) is :" + E("%11.4e", second.bp));
-    } else {
-        line(" The optimal breakpoint of Z (BPz) is :" + E("%11.4e", first.bp));
-        line(" The optimal breakpoint of X (BPx) is :" + E("%11.4e", second.bp));
-    }
+    // The first stage's variable is X in sequence 1, Z in sequence 2.
+    line(std::string(layout::kStageBreakpointLabel[sequence]) + E("%11.4e", first.bp));
+    line(std::string(layout::kStageBreakpointLabel[1 - sequence]) + E("%11.4e", second.bp));
     line("");
     line(" There are four regression equations:");
     line("");
@@ -545,7 +428,7 @@ void TwoVariableEngine::WriteTwoVariableSummary() {
     line("     Css =" + E("%11.3e", Css) + "       Csg =" + E("%11.3e", Csg));
     line("     Cgs =" + E("%11.3e", Cgs) + "       Cgg =" + E("%11.3e", Cgg));
     line("");
-    line(" The overall coefficient of explanation is:" + E("%10.3e", two_.OverallCE));
+    line(std::string(layout::kOverallCELabel) + E("%10.3e", two_.OverallCE));
     line("");
     line(seq1 ? " Serial        Yobs         X          YXr          Z          Ycalc"
               : " Serial        Yobs         Z          YZr          X         Ycalc");
