@@ -85,7 +85,7 @@ public:
     bool BeltOn = true;
     bool BlockOn = true;
     bool ColourMode = true;
-    int GraphKind = 0;
+    KindOfGraph GraphKind = KindOfGraph::OneVariable;
     int XAxisPixels = 500;
     int YAxisPixels = 320;
     bool Running = false; // a calculation is under way
@@ -240,7 +240,7 @@ private:
     GraphState graphState_;
     int shownType_ = 0;
     int savedType_ = 0;
-    int savedKind_ = 0;
+    KindOfGraph savedKind_ = KindOfGraph::OneVariable;
     void ConnectGraphicsHandlers();
     std::string GraphReportName() const;
     bool ReadGraphReport();
