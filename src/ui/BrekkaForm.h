@@ -225,7 +225,7 @@ private:
     // The texts as the grid's rows, the number of data following them.
     void ShowGridRows(const GridTexts& texts, int rows, int currentRow);
     bool recording_ = false;
-    void AddProgress(const std::string& line);
+    void AddProgress(const Progress& progress);
     void Pause(int milliseconds);
     void EditAction(QAction* which);
     std::string Folder(const std::string& fileName) const;

@@ -116,7 +116,7 @@ void TBrekkaForm::InputSaveActionExecute() {
         PageControl1->setCurrentWidget(InputTabSheet);
         return;
     }
-    AddProgress(" Filing results ..");
+    AddProgress({ProgressStep::FilingResults});
     Pause(500);
     input->WaitMemo->hide();
     FinishEvidence();
@@ -143,9 +143,9 @@ void TBrekkaForm::InputSaveActionExecute() {
     PageControl1->setCurrentWidget(OutputTabSheet);
 }
 
-void TBrekkaForm::AddProgress(const std::string& line) {
+void TBrekkaForm::AddProgress(const Progress& progress) {
     InputTab* input = InputTabSheet;
-    input->WaitMemo->appendPlainText(QString::fromStdString(line));
+    input->WaitMemo->appendPlainText(QString::fromStdString(progress.Text()));
     input->WaitMemo->repaint();
     QApplication::processEvents();
 }
@@ -166,17 +166,17 @@ void TBrekkaForm::RunCalculation() {
     Running = true;
     qApp->installEventFilter(this);
 
-    AddProgress(" Saving data .....");
+    AddProgress({ProgressStep::SavingData});
     Pause(500);
-    auto progress = [this](const std::string& line) {
-        if (line == " Many data ......") {
+    auto progress = [this](const Progress& step) {
+        if (step.step == ProgressStep::ManyData) {
             Pause(500);
-        } else if (line == " Progress 75% ...") {
+        } else if (step.step == ProgressStep::Finished) {
             Pause(500);
             GraphSaveAction->setEnabled(true);
         }
-        AddProgress(line);
-        if (line == " Calculating ...." || line == " Progress 75% ...") {
+        AddProgress(step);
+        if (step.step == ProgressStep::Calculating || step.step == ProgressStep::Finished) {
             Pause(500);
         }
     };
