@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/VariableOption.h"
+
 namespace brekka {
 
 // The graph the user chose. The numbers are those of the geometry JSON.
@@ -76,9 +78,8 @@ struct GraphData {
     std::string SummaryKey;
     // " BPx" or " BPz": the variable of the first relation's whole-data table.
     std::string VarTag;
-    // The data set's variable option (0 one variable, 1 first of two, 2 second of
-    // two, 3 both); only the axis labels look at it.
-    int VarOption = 0;
+    // The data set's variable option; only the axis labels look at it.
+    VariableOption VarOption = VariableOption::Only;
     std::vector<double> GraphX;
     std::vector<double> GraphY;
     std::vector<double> GraphZ;

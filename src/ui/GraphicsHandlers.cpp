@@ -72,7 +72,7 @@ bool TBrekkaForm::ReadGraphReport() {
                 "with \"Make graph\"");
         return false;
     }
-    graphData_.VarOption = data_.VarOption;
+    graphData_.VarOption = static_cast<VariableOption>(data_.VarOption);
     try {
         ReadOutputForGraph(name, graphData_, graphState_);
     } catch (const ReportReadError& error) {

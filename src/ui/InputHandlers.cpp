@@ -399,7 +399,7 @@ void TBrekkaForm::OpenInputFile(const std::string& fileName) {
         data_.FileName = previousName;
         return;
     }
-    data_.VarOption = data_.NrOfVar == 1 ? 0 : 3;
+    data_.VarOption = Number(OptionForVariables(data_.NrOfVar));
     InputTab* input = InputTabSheet;
     SetDialogFolder(Folder(fileName));
     // "Save-Calculate" saves an input file: spreadsheet columns are never

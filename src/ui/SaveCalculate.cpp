@@ -102,7 +102,7 @@ void TBrekkaForm::InputSaveActionExecute() {
     }
     settings_.CriticalValue =
         CriticalValueForConfidence(input->ConfComboBox->currentText().toInt());
-    data_.VarOption = data_.NrOfVar == 1 ? 0 : 3;
+    data_.VarOption = Number(OptionForVariables(data_.NrOfVar));
 
     RunCalculation();
     if (!runSucceeded_) {
@@ -136,7 +136,8 @@ void TBrekkaForm::InputSaveActionExecute() {
     graphics->CalcObs_Button->setText("See calc-obs graph");
     graphics->ConfButton->setText("Remove conf. belt");
     graphics->BlockButton->setText("Remove conf. block");
-    const int shownType = data_.VarOption == 3 ? 0 : calculation_->State().chosenType;
+    const int shownType =
+        data_.VarOption == Number(VariableOption::Both) ? 0 : calculation_->State().chosenType;
     graphics->BlockButton->setVisible(shownType >= 2 && shownType <= 4);
     SetDialogFolder(Folder(data_.FileName));
     ResultShown = true;

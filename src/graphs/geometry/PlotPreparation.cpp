@@ -332,10 +332,10 @@ void MakeAxisLabels(GraphState& s, const GraphData& d) {
     const bool zHorizontal = pm == P::YZBroken || pm == P::YZStraight || residualsOfYX ||
                              pm == P::YZDataOfYX || pm == P::XZDataOfYX;
     s.XLabel = d.VarTag == " BPz" ? ZText(s.XFactor) : XText(s.XFactor);
-    if (zHorizontal || d.VarOption == 2) {
+    if (zHorizontal || d.VarOption == VariableOption::SecondOfTwo) {
         s.XLabel = ZText(s.XFactor);
     }
-    if (residualsOfYZ || d.VarOption == 1) {
+    if (residualsOfYZ || d.VarOption == VariableOption::FirstOfTwo) {
         s.XLabel = XText(s.XFactor);
     }
     s.YLabel = AxisText("Y-Data", "Y-data", s.YFactor);
