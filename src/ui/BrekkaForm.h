@@ -86,8 +86,6 @@ public:
     bool BlockOn = true;
     bool ColourMode = true;
     KindOfGraph GraphKind = KindOfGraph::OneVariable;
-    int XAxisPixels = 500;
-    int YAxisPixels = 320;
     bool Running = false; // a calculation is under way
 
     // The six file dialogs; SetDialogFolder points them all to one folder.
