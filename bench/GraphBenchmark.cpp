@@ -72,7 +72,7 @@ void BM_ReadPlanAndDrawGraph(benchmark::State& state) {
     const int variables = static_cast<int>(state.range(0));
     const std::string& text = ReportText(2000, variables);
     brekka::GraphChoice choice;
-    choice.GraphKind = variables == 1 ? 0 : 1;
+    choice.GraphKind = variables == 1 ? brekka::KindOfGraph::OneVariable : brekka::KindOfGraph::YX;
     for (auto _ : state) {
         brekka::GraphData data;
         brekka::GraphState graph;

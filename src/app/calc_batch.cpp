@@ -17,6 +17,7 @@
 #include "data/DataModule.h"
 #include "data/InputFileName.h"
 #include "data/RunSettings.h"
+#include "data/VariableOption.h"
 #include "engine/Calculation.h"
 #include "engine/CandidateTables.h"
 #include "engine/JsonReport.h"
@@ -147,7 +148,7 @@ FileOutcome CalculateFile(const std::string& inputFile, const BatchOptions& opti
         outcome.messages = messages.messages;
         return fail(data.ValueBeyondRange ? kExitRefused : kExitBadInput);
     }
-    data.VarOption = data.NrOfVar == 1 ? 0 : 3;
+    data.VarOption = Number(OptionForVariables(data.NrOfVar));
     settings.CriticalValue = CriticalValueForConfidence(options.confidence);
     settings.SearchThreads = options.threads;
 

@@ -16,6 +16,7 @@
 
 #include "data/GraphReader.h"
 #include "graphs/geometry/GraphFileFormat.h"
+#include "graphs/geometry/GraphNaming.h"
 #include "graphs/geometry/GraphPlan.h"
 
 #include "app/graph_image_module.h"
@@ -79,8 +80,8 @@ nlohmann::ordered_json GeometryJson(const GraphPlan& plan) {
     const GraphState& s = plan.state;
     const GraphData& d = plan.data;
     nlohmann::ordered_json j;
-    j["GraphKind"] = s.GraphKind;
-    j["PlotMode"] = s.PlotMode;
+    j["GraphKind"] = Number(s.GraphKind);
+    j["PlotMode"] = Number(s.PlotMode);
     j["ShownType"] = s.ShownType;
     j["ShownMethod"] = s.ShownMethod;
     j["XFactor"] = s.XFactor;
@@ -108,7 +109,7 @@ nlohmann::ordered_json GeometryJson(const GraphPlan& plan) {
         points.push_back(nlohmann::ordered_json::array({d.GraphX[i], d.GraphY[i]}));
     }
     j["Points"] = points;
-    const bool dataPlot = s.PlotMode > 18;
+    const bool dataPlot = IsDataPlot(s.PlotMode);
     const bool broken = s.ShownType > 1;
     if (dataPlot) {
         j["Line"] = nullptr;
@@ -121,7 +122,7 @@ nlohmann::ordered_json GeometryJson(const GraphPlan& plan) {
         j["Line"] = nlohmann::ordered_json::array(
             {Pair(s.LineStart), Pair(s.LineBreak), Pair(s.LineEnd), Pair(s.LineEnd2)});
     }
-    if (s.PlotMode >= 18 || !BeltDrawable(s)) {
+    if (!ShowsFunction(s.PlotMode) || !BeltDrawable(s)) {
         j["Belts"] = nullptr;
     } else if (s.ShownType <= 4) {
         j["Belts"] = nlohmann::ordered_json::array(
@@ -158,25 +159,6 @@ nlohmann::ordered_json GeometryJson(const GraphPlan& plan) {
     }
     j["Captions"] = captions;
     return j;
-}
-
-int KindNumber(const std::string& kind, bool twoVariables) {
-    if (!twoVariables) {
-        return kind == "regression" ? 0 : kind == "calc-obs" ? 3 : -1;
-    }
-    if (kind == "regression") {
-        return 1;
-    }
-    if (kind == "residual") {
-        return 2;
-    }
-    if (kind == "calc-obs") {
-        return 3;
-    }
-    if (kind == "y-z") {
-        return 4;
-    }
-    return kind == "x-z" ? 5 : -1;
 }
 
 // The picture writer lives in a module beside brekka-calc (in the build) or in
@@ -346,8 +328,7 @@ int RunGraphCommand(const GraphCommandOptions& options, int argc, char** argv,
         files.push_back(extra);
     }
     const std::string& kind = options.kind;
-    if (kind != "regression" && kind != "residual" && kind != "calc-obs" && kind != "y-z" &&
-        kind != "x-z") {
+    if (!IsGraphKindName(kind)) {
         return BadGraphArguments("the kind must be regression, residual, calc-obs, y-z or x-z, "
                                  "not \"" +
                                  kind + "\"");
@@ -386,19 +367,19 @@ int RunGraphCommand(const GraphCommandOptions& options, int argc, char** argv,
         std::cerr << error.what() << "\n";
         return kExitBadInput;
     }
-    const int graphKind = KindNumber(kind, data.IsTwoVariable());
-    if (graphKind < 0) {
+    const std::optional<KindOfGraph> graphKind = GraphKindFromName(kind, data.IsTwoVariable());
+    if (!graphKind) {
         std::cerr << "The graph kind \"" << kind
                   << "\" needs a report of two independent variables; this report has one: "
                      "use regression or calc-obs.\n";
         return kExitBadInput;
     }
-    if (graphKind == 3 && !data.IsTwoVariable() && state.FuncType < 2) {
+    if (*graphKind == KindOfGraph::CalcObs && !data.IsTwoVariable() && state.FuncType < 2) {
         std::cerr << "A result without breakpoint has no calculated-observed graph.\n";
         return kExitBadInput;
     }
     GraphChoice choice;
-    choice.GraphKind = graphKind;
+    choice.GraphKind = *graphKind;
     choice.BeltOn = !options.noBelt;
     choice.BlockOn = !options.noBlock;
     choice.ColourMode = !options.blackWhite;

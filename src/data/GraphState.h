@@ -8,7 +8,61 @@
 #include <string>
 #include <vector>
 
+#include "data/VariableOption.h"
+
 namespace brekka {
+
+// The graph the user chose. The numbers are those of the geometry JSON.
+enum class KindOfGraph : int {
+    OneVariable = 0, // the regression graph of a one-variable report
+    YX = 1,          // "Y-X function"
+    ResidualsZ = 2,  // "Residuals-Z function"
+    CalcObs = 3,     // "Calculated-observed"
+    YZData = 4,      // "Y-Z data plot"
+    XZData = 5,      // "X-Z data plot"
+};
+
+// What the preparation put on the axes: the kind of graph, the sequence of the
+// report (Y-X or Y-Z) and, for a function, whether it has a breakpoint. The
+// numbers are those of the geometry JSON.
+enum class KindOfPlot : int {
+    OneVariable = 0,
+    YXBroken = 10,
+    YXStraight = 11,
+    YZBroken = 12,
+    YZStraight = 13,
+    ResidualsOfYXBroken = 14,
+    ResidualsOfYXStraight = 15,
+    ResidualsOfYZBroken = 16,
+    ResidualsOfYZStraight = 17,
+    CalcObs = 18,
+    YZDataOfYX = 19,
+    YZDataOfYZ = 20,
+    XZDataOfYX = 21,
+    XZDataOfYZ = 22,
+};
+
+constexpr int Number(KindOfGraph kind) {
+    return static_cast<int>(kind);
+}
+constexpr int Number(KindOfPlot mode) {
+    return static_cast<int>(mode);
+}
+
+// A function with its belt is drawn below the calculated-observed graph and the
+// data plots.
+constexpr bool ShowsFunction(KindOfPlot mode) {
+    return mode < KindOfPlot::CalcObs;
+}
+constexpr bool IsDataPlot(KindOfPlot mode) {
+    return mode > KindOfPlot::CalcObs;
+}
+constexpr bool IsResidualPlot(KindOfPlot mode) {
+    return mode >= KindOfPlot::ResidualsOfYXBroken && mode <= KindOfPlot::ResidualsOfYZStraight;
+}
+constexpr bool IsXZPlot(KindOfPlot mode) {
+    return mode == KindOfPlot::XZDataOfYX || mode == KindOfPlot::XZDataOfYZ;
+}
 
 struct GraphPoint {
     double x = 0;
@@ -24,9 +78,8 @@ struct GraphData {
     std::string SummaryKey;
     // " BPx" or " BPz": the variable of the first relation's whole-data table.
     std::string VarTag;
-    // The data set's variable option (0 one variable, 1 first of two, 2 second of
-    // two, 3 both); only the axis labels look at it.
-    int VarOption = 0;
+    // The data set's variable option; only the axis labels look at it.
+    VariableOption VarOption = VariableOption::Only;
     std::vector<double> GraphX;
     std::vector<double> GraphY;
     std::vector<double> GraphZ;
@@ -76,8 +129,8 @@ struct GraphState {
     std::array<KeptWholeData, 2> Kept{};
 
     // Plot preparation and axes.
-    int GraphKind = 0;
-    int PlotMode = 0;
+    KindOfGraph GraphKind = KindOfGraph::OneVariable;
+    KindOfPlot PlotMode = KindOfPlot::OneVariable;
     int ShownType = 0;
     int ShownMethod = 0;
     int XFactor = 1, YFactor = 1;

@@ -16,15 +16,15 @@ Calculation::Calculation(TDMBrekka& data, RunSettings& settings)
 }
 
 CalculationStatus Calculation::Run(bool withVarianceAnalysis, const ProgressFn& progress) {
-    auto report = [&](const char* text) {
+    auto report = [&](ProgressStep step) {
         if (progress) {
-            progress(text);
+            progress({step});
         }
     };
-    report(" Progress 25% ....");
+    report(ProgressStep::Started);
     if (data_.NrOfData > 2000) {
-        report(" Many data ......");
-        report(" This takes time ...");
+        report(ProgressStep::ManyData);
+        report(ProgressStep::TakesTime);
     }
     settings_.DecimalSeparator = '.';
     const std::string inputName = data_.FileName;
@@ -64,9 +64,9 @@ CalculationStatus Calculation::Run(bool withVarianceAnalysis, const ProgressFn& 
                                             : CalculationStatus::ResultFileError;
     }
 
-    report(" Calculating ....");
+    report(ProgressStep::Calculating);
     if (withVarianceAnalysis) {
-        report(" Anova table ....");
+        report(ProgressStep::AnovaTable);
         if (!RunVarianceAnalysisFor(varName, &results)) {
             data_.FileName = inputName;
             return CalculationStatus::ResultFileError;
@@ -81,7 +81,7 @@ CalculationStatus Calculation::Run(bool withVarianceAnalysis, const ProgressFn& 
         data_.FileName = outName;
         return CalculationStatus::TableFailed;
     }
-    report(" Progress 75% ...");
+    report(ProgressStep::Finished);
     data_.FileName = outName;
     return CalculationStatus::Completed;
 }
@@ -186,7 +186,7 @@ CalculationStatus Calculation::RunWithEvidence(bool withVarianceAnalysis,
                 confined.push_back(variable);
             }
             if (progress) {
-                progress(" Break not confirmed");
+                progress({ProgressStep::BreakNotConfirmed});
             }
             data_.FileName = inputName_;
             status = Run(false, progress);
@@ -199,7 +199,7 @@ CalculationStatus Calculation::RunWithEvidence(bool withVarianceAnalysis,
         settings_.ZChoices = keptZ;
         if (completed() && tableLater) {
             if (progress) {
-                progress(" Anova table ....");
+                progress({ProgressStep::AnovaTable});
             }
             if (!RunVarianceAnalysisFor(ChangeFileExt(inputName_, ".var"), nullptr)) {
                 status = CalculationStatus::TableFailed;
@@ -257,12 +257,12 @@ std::vector<RelationEvidence> Calculation::ComputeEvidence(const EvidenceRequest
                 const int quarters = static_cast<int>(whole * 4);
                 if (quarters > quartersShown && quarters < 4) {
                     quartersShown = quarters;
-                    progress(" Evidence " + std::to_string(quarters * 25) + "% ...");
+                    progress({ProgressStep::EvidencePart, quarters * 25});
                 }
             };
         }
         if (progress && k == 0) {
-            progress(" Evidence ......");
+            progress({ProgressStep::Evidence});
         }
         RelationEvidence relation;
         relation.relation = search.relation;

@@ -12,6 +12,7 @@
 #include "engine/CalculationState.h"
 #include "engine/EvidenceText.h"
 #include "engine/OneVariableRegression.h"
+#include "engine/Progress.h"
 #include "engine/TwoVariableRegression.h"
 
 namespace brekka {
@@ -63,7 +64,6 @@ class Calculation {
 public:
     Calculation(TDMBrekka& data, RunSettings& settings);
 
-    using ProgressFn = std::function<void(const std::string&)>;
     // Runs the engine chosen by VarOption (3 both variables, otherwise one) and,
     // when asked, the analysis of variance. FileName must name the input file;
     // afterwards it names the report (.out) when the run completed.

@@ -14,9 +14,15 @@ class CandidateTables;
 // Stands for an undefined variance or standard deviation throughout the engines.
 inline constexpr double kUndefinedVariance = 1000000.0;
 
-// Type codes passed to the kernel besides the plain types 0..6.
-inline constexpr int kRequestType2 = 20;
-inline constexpr int kRequestType6 = 60;
+// Requests the kernel takes besides the plain types 0..6, under these numbers in
+// its `type` argument: type 2 built by joining the side lines at the breakpoint
+// (which may turn it back into 1), and type 6 with its insignificant slopes made 0.
+enum class KernelRequest : int {
+    JoinedType2 = 20,
+    Type6 = 60,
+};
+inline constexpr int kRequestType2 = static_cast<int>(KernelRequest::JoinedType2);
+inline constexpr int kRequestType6 = static_cast<int>(KernelRequest::Type6);
 
 struct SideSums {
     double n = 0, sumY = 0, sumX = 0, sumYY = 0, sumXX = 0, sumXY = 0;

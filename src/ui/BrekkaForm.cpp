@@ -208,8 +208,6 @@ void TBrekkaForm::FormCreate() {
     ColourMode = true;
     InputTabSheet->FileNameLabel->hide();
     InputTabSheet->FileNameEdit->hide();
-    XAxisPixels = 500;
-    YAxisPixels = 320;
 }
 
 void TBrekkaForm::PageChanged(int index) {

@@ -85,9 +85,7 @@ public:
     bool BeltOn = true;
     bool BlockOn = true;
     bool ColourMode = true;
-    int GraphKind = 0;
-    int XAxisPixels = 500;
-    int YAxisPixels = 320;
+    KindOfGraph GraphKind = KindOfGraph::OneVariable;
     bool Running = false; // a calculation is under way
 
     // The six file dialogs; SetDialogFolder points them all to one folder.
@@ -225,7 +223,7 @@ private:
     // The texts as the grid's rows, the number of data following them.
     void ShowGridRows(const GridTexts& texts, int rows, int currentRow);
     bool recording_ = false;
-    void AddProgress(const std::string& line);
+    void AddProgress(const Progress& progress);
     void Pause(int milliseconds);
     void EditAction(QAction* which);
     std::string Folder(const std::string& fileName) const;
@@ -240,7 +238,7 @@ private:
     GraphState graphState_;
     int shownType_ = 0;
     int savedType_ = 0;
-    int savedKind_ = 0;
+    KindOfGraph savedKind_ = KindOfGraph::OneVariable;
     void ConnectGraphicsHandlers();
     std::string GraphReportName() const;
     bool ReadGraphReport();

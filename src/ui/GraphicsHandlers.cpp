@@ -65,7 +65,7 @@ bool TBrekkaForm::ReadGraphReport() {
                 "with \"Make graph\"");
         return false;
     }
-    graphData_.VarOption = data_.VarOption;
+    graphData_.VarOption = static_cast<VariableOption>(data_.VarOption);
     try {
         ReadOutputForGraph(name, graphData_, graphState_);
     } catch (const ReadError& error) {
@@ -146,7 +146,7 @@ void TBrekkaForm::GraphicsButtonClick() {
     if (graphData_.IsTwoVariable()) {
         ShowChoices();
     } else {
-        GraphKind = 0;
+        GraphKind = KindOfGraph::OneVariable;
         const std::optional<GraphPlan> graph = PlanShownGraph();
         if (!graph) {
             return;
@@ -178,17 +178,17 @@ void TBrekkaForm::GoButtonClick() {
         BlockOn = true;
     }
     if (!graphData_.IsTwoVariable()) {
-        GraphKind = 0;
+        GraphKind = KindOfGraph::OneVariable;
     } else if (g->Y_XRadioButton->isChecked()) {
-        GraphKind = 1;
+        GraphKind = KindOfGraph::YX;
     } else if (g->YXr_ZRadioButton->isChecked()) {
-        GraphKind = 2;
+        GraphKind = KindOfGraph::ResidualsZ;
     } else if (g->Calc_ObsRadioButton->isChecked()) {
-        GraphKind = 3;
+        GraphKind = KindOfGraph::CalcObs;
     } else if (g->Y_ZRadioButton->isChecked()) {
-        GraphKind = 4;
+        GraphKind = KindOfGraph::YZData;
     } else if (g->X_ZRadioButton->isChecked()) {
-        GraphKind = 5;
+        GraphKind = KindOfGraph::XZData;
     } else {
         Message(" The desired type of graph could not be assessed");
         return;
@@ -198,16 +198,16 @@ void TBrekkaForm::GoButtonClick() {
         return;
     }
     // Only the graphs of a function have a belt.
-    g->ConfButton->setVisible(GraphKind <= 2);
+    g->ConfButton->setVisible(GraphKind <= KindOfGraph::ResidualsZ);
     GraphShown = true;
-    g->SelectButton->setVisible(GraphKind != 0);
+    g->SelectButton->setVisible(GraphKind != KindOfGraph::OneVariable);
     HelpForm->hide();
     g->ChoicesPanel->hide();
     g->SaveGraphButton->show();
     g->SaveBlWhButton->show();
     GraphSaveAction->setEnabled(true);
     g->CalcObs_Button->setText("See calc-obs graph");
-    ShowTogglesByType(GraphKind == 0);
+    ShowTogglesByType(GraphKind == KindOfGraph::OneVariable);
     ShowGraph(*graph);
 }
 
@@ -260,8 +260,8 @@ void TBrekkaForm::CalcObs_ButtonClick() {
     }
     if (g->CalcObs_Button->text() == "See calc-obs graph") {
         const int previousType = shownType_;
-        const int previousKind = GraphKind;
-        GraphKind = 3;
+        const KindOfGraph previousKind = GraphKind;
+        GraphKind = KindOfGraph::CalcObs;
         const std::optional<GraphPlan> graph = PlanShownGraph();
         if (!graph) {
             GraphKind = previousKind;
@@ -279,7 +279,7 @@ void TBrekkaForm::CalcObs_ButtonClick() {
     GraphKind = savedKind_;
     const std::optional<GraphPlan> graph = PlanShownGraph();
     if (!graph) {
-        GraphKind = 3;
+        GraphKind = KindOfGraph::CalcObs;
         return;
     }
     g->ConfButton->show();
@@ -333,7 +333,7 @@ void TBrekkaForm::OutputReadActionExecute() {
         } else if (graphData_.IsTwoVariable()) {
             ShowChoices();
         } else {
-            GraphKind = 0;
+            GraphKind = KindOfGraph::OneVariable;
             if (const std::optional<GraphPlan> graph = PlanShownGraph()) {
                 g->SaveGraphButton->show();
                 g->SaveBlWhButton->show();

@@ -399,7 +399,7 @@ void TBrekkaForm::OpenInputFile(const std::string& fileName) {
         data_.FileName = previousName;
         return;
     }
-    data_.VarOption = data_.NrOfVar == 1 ? 0 : 3;
+    data_.VarOption = Number(OptionForVariables(data_.NrOfVar));
     InputTab* input = InputTabSheet;
     SetDialogFolder(Folder(fileName));
     // "Save-Calculate" saves an input file: spreadsheet columns are never
@@ -416,7 +416,7 @@ void TBrekkaForm::OpenInputFile(const std::string& fileName) {
     FillGrid();
     // The steps to undo were made on other rows than the file's.
     UndoStack->clear();
-    GraphKind = 0;
+    GraphKind = KindOfGraph::OneVariable;
     // Opened from another page (Ctrl+I), the data are shown where they can be seen.
     PageControl1->setCurrentWidget(InputTabSheet);
     InputTabSheetShow();

@@ -87,7 +87,7 @@ void TBrekkaForm::OutputOpenActionExecute() {
         each->show();
     }
     ResetGraphicsTab();
-    GraphKind = 0;
+    GraphKind = KindOfGraph::OneVariable;
     output->SymbolsButton->setText("Symbols");
     output->AnovaButton->setText("Anova table");
     // The evidence belongs to the last calculation, not to a report opened here.

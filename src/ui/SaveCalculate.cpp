@@ -102,7 +102,7 @@ void TBrekkaForm::InputSaveActionExecute() {
     }
     settings_.CriticalValue =
         CriticalValueForConfidence(input->ConfComboBox->currentText().toInt());
-    data_.VarOption = data_.NrOfVar == 1 ? 0 : 3;
+    data_.VarOption = Number(OptionForVariables(data_.NrOfVar));
 
     RunCalculation();
     if (!runSucceeded_) {
@@ -116,7 +116,7 @@ void TBrekkaForm::InputSaveActionExecute() {
         PageControl1->setCurrentWidget(InputTabSheet);
         return;
     }
-    AddProgress(" Filing results ..");
+    AddProgress({ProgressStep::FilingResults});
     Pause(500);
     input->WaitMemo->hide();
     FinishEvidence();
@@ -136,16 +136,17 @@ void TBrekkaForm::InputSaveActionExecute() {
     graphics->CalcObs_Button->setText("See calc-obs graph");
     graphics->ConfButton->setText("Remove conf. belt");
     graphics->BlockButton->setText("Remove conf. block");
-    const int shownType = data_.VarOption == 3 ? 0 : calculation_->State().chosenType;
+    const int shownType =
+        data_.VarOption == Number(VariableOption::Both) ? 0 : calculation_->State().chosenType;
     graphics->BlockButton->setVisible(shownType >= 2 && shownType <= 4);
     SetDialogFolder(Folder(data_.FileName));
     ResultShown = true;
     PageControl1->setCurrentWidget(OutputTabSheet);
 }
 
-void TBrekkaForm::AddProgress(const std::string& line) {
+void TBrekkaForm::AddProgress(const Progress& progress) {
     InputTab* input = InputTabSheet;
-    input->WaitMemo->appendPlainText(QString::fromStdString(line));
+    input->WaitMemo->appendPlainText(QString::fromStdString(progress.Text()));
     input->WaitMemo->repaint();
     QApplication::processEvents();
 }
@@ -166,17 +167,17 @@ void TBrekkaForm::RunCalculation() {
     Running = true;
     qApp->installEventFilter(this);
 
-    AddProgress(" Saving data .....");
+    AddProgress({ProgressStep::SavingData});
     Pause(500);
-    auto progress = [this](const std::string& line) {
-        if (line == " Many data ......") {
+    auto progress = [this](const Progress& step) {
+        if (step.step == ProgressStep::ManyData) {
             Pause(500);
-        } else if (line == " Progress 75% ...") {
+        } else if (step.step == ProgressStep::Finished) {
             Pause(500);
             GraphSaveAction->setEnabled(true);
         }
-        AddProgress(line);
-        if (line == " Calculating ...." || line == " Progress 75% ...") {
+        AddProgress(step);
+        if (step.step == ProgressStep::Calculating || step.step == ProgressStep::Finished) {
             Pause(500);
         }
     };

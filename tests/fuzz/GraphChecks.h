@@ -42,7 +42,7 @@ inline void PlanEveryGraph(const GraphState& state, const GraphData& data, Graph
         if (!two && (kind == 1 || kind == 2 || (kind == 3 && state.FuncType < 2))) {
             continue;
         }
-        choice.GraphKind = kind;
+        choice.GraphKind = static_cast<KindOfGraph>(kind);
         const GraphPlanResult result = PlanGraph(state, data, choice);
         if (!result.plan) {
             FUZZ_CHECK(!result.message.empty(), "no graph and no message");

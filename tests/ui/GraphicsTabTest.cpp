@@ -248,7 +248,7 @@ private slots:
                 QVERIFY(!Shows(g->SelectButton) && !w.form->GraphSaveAction->isEnabled());
             }
             Go(w, radios[kind - 1]);
-            QCOMPARE(w.form->GraphKind, kind);
+            QCOMPARE(brekka::Number(w.form->GraphKind), kind);
             CheckDrawn(w);
             QVERIFY(!Shows(g->ChoicesPanel));
             QVERIFY(Shows(g->SelectButton) && Shows(g->SaveGraphButton));
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(Graph(w), graphs[2]);
         g->CalcObs_Button->click();
         QCOMPARE(Graph(w), graphs[1]);
-        QCOMPARE(w.form->GraphKind, 2);
+        QCOMPARE(w.form->GraphKind, brekka::KindOfGraph::ResidualsZ);
         QVERIFY(Shows(g->BlockButton) && Shows(g->ConfButton));
 
         // Without belt, then "Go": the belt is back.

@@ -46,7 +46,7 @@ void RescaleBroken(GraphState& s) {
     s.AvX1 *= fX;
     s.AvX2 *= fX;
     s.AvXAll *= fX;
-    const bool residual = s.PlotMode >= 14 && s.PlotMode <= 17;
+    const bool residual = IsResidualPlot(s.PlotMode);
     s.BPScaled = (residual ? s.BP2 : s.BP) * fX;
     if (residual) {
         s.ShownType = s.FuncType2;
@@ -58,7 +58,7 @@ void RescaleBroken(GraphState& s) {
 void LineAndBeltNoBreak(GraphState& s, const GraphData& d) {
     const double fX = s.XFactor;
     const double fY = s.YFactor;
-    if (s.PlotMode == 18) {
+    if (s.PlotMode == KindOfPlot::CalcObs) {
         s.LineStart = {s.XMin, s.XMin * fY / fX};
         s.LineBreak = {s.XMax, s.XMax * fY / fX};
         if (s.LineStart.y < s.YMin) {
@@ -69,7 +69,7 @@ void LineAndBeltNoBreak(GraphState& s, const GraphData& d) {
         }
         return;
     }
-    if (s.PlotMode > 18) {
+    if (IsDataPlot(s.PlotMode)) {
         return;
     }
     s.RC1 *= fY / fX;
@@ -165,7 +165,7 @@ void LineBeltAndBlock(GraphState& s) {
     const double fX = s.XFactor;
     const double fY = s.YFactor;
     const double b = s.BPScaled;
-    const bool residual = s.PlotMode >= 14 && s.PlotMode <= 17;
+    const bool residual = IsResidualPlot(s.PlotMode);
     // The method of the relation drawn, so that the line is the reported function.
     const int method = residual ? s.CalcMethod2 : s.CalcMethod;
     auto y1 = [&](double x) { return (x - s.AvX1) * s.RC1 + s.AvY1; };

@@ -6,7 +6,8 @@
 
 namespace brekka {
 
-// Types 0 and 1 (PlotMode < 18), and the line Yobs = Ycalc (PlotMode 18).
+// Types 0 and 1 of a graph that shows a function, and the line Yobs = Ycalc of
+// the calculated-observed graph.
 void LineAndBeltNoBreak(GraphState& state, const GraphData& data);
 // Types 2 to 4: the broken line, its belt and the block.
 void LineBeltAndBlock(GraphState& state);

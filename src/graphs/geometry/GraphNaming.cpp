@@ -1,11 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/geometry/GraphNaming.h"
 
+#include <array>
 #include <filesystem>
 
 namespace brekka {
 
 namespace {
+
+struct KindName {
+    KindOfGraph kind;
+    const char* name;
+    bool oneVariable; // also drawn for a one-variable report
+};
+
+// The first entry of a name is the kind a two-variable report draws under it.
+constexpr std::array<KindName, 6> kKindNames{{
+    {KindOfGraph::YX, "regression", false},
+    {KindOfGraph::OneVariable, "regression", true},
+    {KindOfGraph::ResidualsZ, "residual", false},
+    {KindOfGraph::CalcObs, "calc-obs", true},
+    {KindOfGraph::YZData, "y-z", false},
+    {KindOfGraph::XZData, "x-z", false},
+}};
 
 // The column's name for a label the preparation made ("X-Data", "Z-data * 10"),
 // by the variable it begins with.
@@ -40,22 +57,34 @@ bool IsNumberedColumn(const std::string& name) {
 
 } // namespace
 
-std::string GraphKindName(int graphKind) {
-    switch (graphKind) {
-    case 2:
-        return "residual";
-    case 3:
-        return "calc-obs";
-    case 4:
-        return "y-z";
-    case 5:
-        return "x-z";
-    default:
-        return "regression";
+std::string GraphKindName(KindOfGraph graphKind) {
+    for (const KindName& entry : kKindNames) {
+        if (entry.kind == graphKind) {
+            return entry.name;
+        }
     }
+    return "regression";
 }
 
-std::string ProposedGraphFileName(const std::string& reportName, int graphKind,
+bool IsGraphKindName(const std::string& name) {
+    for (const KindName& entry : kKindNames) {
+        if (name == entry.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<KindOfGraph> GraphKindFromName(const std::string& name, bool twoVariables) {
+    for (const KindName& entry : kKindNames) {
+        if (name == entry.name && (twoVariables || entry.oneVariable)) {
+            return entry.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ProposedGraphFileName(const std::string& reportName, KindOfGraph graphKind,
                                   GraphFileFormat format) {
     std::filesystem::path path(reportName);
     const std::string stem = path.stem().string();

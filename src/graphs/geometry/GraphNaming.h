@@ -2,6 +2,7 @@
 #pragma once
 // Names a graph brings along when it is saved: the file name proposed for it, and
 // axis titles from the column names of the data.
+#include <optional>
 #include <string>
 
 #include "graphs/geometry/GraphFileFormat.h"
@@ -10,10 +11,18 @@
 namespace brekka {
 
 // The --kind name of a graph kind: regression, residual, calc-obs, y-z or x-z.
-std::string GraphKindName(int graphKind);
+// Both regression graphs (of one and of two variables) are "regression".
+std::string GraphKindName(KindOfGraph graphKind);
+
+// Whether `name` is one of the --kind names.
+bool IsGraphKindName(const std::string& name);
+
+// The graph kind a --kind name stands for in a report of one or of two
+// independent variables; nothing for a kind only a two-variable report has.
+std::optional<KindOfGraph> GraphKindFromName(const std::string& name, bool twoVariables);
 
 // "FOLDER/REPORT-KIND.EXT" for the report "FOLDER/REPORT.out".
-std::string ProposedGraphFileName(const std::string& reportName, int graphKind,
+std::string ProposedGraphFileName(const std::string& reportName, KindOfGraph graphKind,
                                   GraphFileFormat format);
 
 // The save dialog's filter of every format, `first` first:

@@ -76,7 +76,7 @@ void PlanSimpleGraph(GraphPlan& plan) {
     PlanBuilder b(plan, c.ColourMode);
     const Ink plot = b.Background();
     b.Circles(b.Or(Ink::Aqua), plot, plan.data);
-    if (s.PlotMode < 18 && c.BeltOn) {
+    if (ShowsFunction(s.PlotMode) && c.BeltOn) {
         const PlanPen dashed{b.Or(Ink::Yellow), 1, true};
         b.Polyline(dashed, Points(s.UpperBelt.data(), 6));
         b.Polyline(dashed, Points(s.LowerBelt.data(), 6));
@@ -84,20 +84,21 @@ void PlanSimpleGraph(GraphPlan& plan) {
     }
     const int n = plan.data.NrOfData;
     const int width = n > 2000 ? 3 : (n > 1000 ? 2 : 1);
-    if (s.PlotMode < 18) {
+    if (ShowsFunction(s.PlotMode)) {
         b.Polyline({b.Or(Ink::White), width, false}, {s.LineStart, s.LineBreak}, true);
         b.Text(s.ShownType == 0 ? "Type 0, no relation detected" : "Type 1, no breakpoint found",
                400, 35, b.Or(Ink::Aqua), plot);
     }
-    if (s.PlotMode == 18) {
+    if (s.PlotMode == KindOfPlot::CalcObs) {
         b.Polyline({b.Or(Ink::White), width, false}, {s.LineStart, s.LineBreak});
         b.Text("Yobs versus Ycalc", 440, 35, Ink::Aqua, plot);
         b.Text("The line Yobs=Ycalc is shown", 420, 50, b.Or(Ink::White), plot);
-        const double coefficient = s.GraphKind < 2 ? s.ExplCoeff : s.ExplCoeffAll;
+        const double coefficient =
+            s.GraphKind < KindOfGraph::ResidualsZ ? s.ExplCoeff : s.ExplCoeffAll;
         b.Text("Expl. coeff " + FormatPattern("%8.3f", coefficient), 440, 65, Ink::MoneyGreen,
                plot);
     }
-    if (s.PlotMode == 21 || s.PlotMode == 22) {
+    if (IsXZPlot(s.PlotMode)) {
         // On its dark blue ground in both modes, so it is written in white.
         b.Text("Corr. Coeff. sq.", 440, 30, Ink::White, Ink::DarkBlue);
         b.Text(RealField(s.CorrCoeffSqXZ, 6, 3), 460, 44, Ink::White, Ink::DarkBlue);

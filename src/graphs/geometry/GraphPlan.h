@@ -16,11 +16,11 @@ namespace brekka {
 // The caption line under every graph: the program and its version.
 std::string ProgramCaption();
 
-// What the user chose: the graph kind (0 the graph of a one-variable report, 1 to
-// 5 the five choices for a two-variable report), belt and block, colour or black
+// What the user chose: the graph kind (the graph of a one-variable report, or one
+// of the five choices for a two-variable report), belt and block, colour or black
 // and white.
 struct GraphChoice {
-    int GraphKind = 0;
+    KindOfGraph GraphKind = KindOfGraph::OneVariable;
     bool BeltOn = true;
     bool BlockOn = true;
     bool ColourMode = true;

@@ -73,11 +73,11 @@ bool NegativeDominated(double min, double max) {
 
 } // namespace
 
-void SelectRelation(GraphState& state, int graphKind) {
-    if (graphKind != 1 && graphKind != 2) {
+void SelectRelation(GraphState& state, KindOfGraph graphKind) {
+    if (graphKind != KindOfGraph::YX && graphKind != KindOfGraph::ResidualsZ) {
         return;
     }
-    const KeptWholeData& kept = state.Kept[graphKind - 1];
+    const KeptWholeData& kept = state.Kept[graphKind == KindOfGraph::YX ? 0 : 1];
     state.AvXAll = kept.AvX;
     state.StDevRC = kept.StDevRC;
     state.StDevYr = kept.StDevYr;
@@ -113,17 +113,17 @@ void UseSecondRelation(GraphState& s) {
 void PrepareGraphData(GraphState& s, GraphData& d) {
     const int rows = d.NrOfData;
     const bool yx = d.SummaryKey == " Y-X";
-    s.PlotMode = 0;
+    s.PlotMode = KindOfPlot::OneVariable;
     switch (s.GraphKind) {
-    case 0:
-    case 1:
+    case KindOfGraph::OneVariable:
+    case KindOfGraph::YX:
         s.ShownType = s.FuncType;
         s.ShownMethod = s.CalcMethod;
         if (d.IsTwoVariable()) {
             if (yx) {
-                s.PlotMode = s.ShownType >= 2 ? 10 : 11;
+                s.PlotMode = s.ShownType >= 2 ? KindOfPlot::YXBroken : KindOfPlot::YXStraight;
             } else {
-                s.PlotMode = s.ShownType >= 2 ? 12 : 13;
+                s.PlotMode = s.ShownType >= 2 ? KindOfPlot::YZBroken : KindOfPlot::YZStraight;
                 SwapRows(d.GraphX, d.GraphZ, rows);
             }
             if (s.ShownType < 2) {
@@ -131,15 +131,17 @@ void PrepareGraphData(GraphState& s, GraphData& d) {
             }
         }
         break;
-    case 2:
+    case KindOfGraph::ResidualsZ:
         s.ShownType = s.FuncType2;
         s.ShownMethod = s.CalcMethod2;
         if (yx) {
-            s.PlotMode = s.ShownType >= 2 ? 14 : 15;
+            s.PlotMode = s.ShownType >= 2 ? KindOfPlot::ResidualsOfYXBroken
+                                          : KindOfPlot::ResidualsOfYXStraight;
             SwapRows(d.GraphX, d.GraphZ, rows);
             SwapRows(d.GraphY, d.GraphRes, rows);
         } else {
-            s.PlotMode = s.ShownType >= 2 ? 16 : 17;
+            s.PlotMode = s.ShownType >= 2 ? KindOfPlot::ResidualsOfYZBroken
+                                          : KindOfPlot::ResidualsOfYZStraight;
             SwapRows(d.GraphY, d.GraphRes, rows);
         }
         if (d.IsTwoVariable()) {
@@ -149,38 +151,36 @@ void PrepareGraphData(GraphState& s, GraphData& d) {
             s.RC1 = s.RCz2;
         }
         break;
-    case 3:
-        s.PlotMode = 18;
+    case KindOfGraph::CalcObs:
+        s.PlotMode = KindOfPlot::CalcObs;
         d.GraphX = d.GraphYCalc;
         s.ShownType = 1;
         s.ShownMethod = 0;
         break;
-    case 4:
+    case KindOfGraph::YZData:
         s.ShownType = 1;
         s.ShownMethod = 0;
         if (yx) {
-            s.PlotMode = 19;
+            s.PlotMode = KindOfPlot::YZDataOfYX;
             SwapRows(d.GraphX, d.GraphZ, rows);
         } else {
-            s.PlotMode = 20;
+            s.PlotMode = KindOfPlot::YZDataOfYZ;
         }
         break;
-    case 5:
+    case KindOfGraph::XZData:
         s.ShownType = 1;
         s.ShownMethod = 0;
         if (yx) {
-            s.PlotMode = 21;
+            s.PlotMode = KindOfPlot::XZDataOfYX;
             for (int i = 0; i < rows; ++i) {
                 d.GraphY[i] = d.GraphX[i];
                 d.GraphX[i] = d.GraphZ[i];
                 d.GraphZ[i] = d.GraphRes[i];
             }
         } else {
-            s.PlotMode = 22;
+            s.PlotMode = KindOfPlot::XZDataOfYZ;
             SwapRows(d.GraphY, d.GraphZ, rows);
         }
-        break;
-    default:
         break;
     }
 }
@@ -325,29 +325,34 @@ void ScaleAxes(GraphState& s, GraphData& d) {
 }
 
 void MakeAxisLabels(GraphState& s, const GraphData& d) {
-    const int pm = s.PlotMode;
+    using P = KindOfPlot;
+    const P pm = s.PlotMode;
+    const bool residualsOfYX = pm == P::ResidualsOfYXBroken || pm == P::ResidualsOfYXStraight;
+    const bool residualsOfYZ = pm == P::ResidualsOfYZBroken || pm == P::ResidualsOfYZStraight;
+    const bool zHorizontal = pm == P::YZBroken || pm == P::YZStraight || residualsOfYX ||
+                             pm == P::YZDataOfYX || pm == P::XZDataOfYX;
     s.XLabel = d.VarTag == " BPz" ? ZText(s.XFactor) : XText(s.XFactor);
-    if ((pm >= 12 && pm <= 15) || pm == 19 || pm == 21 || d.VarOption == 2) {
+    if (zHorizontal || d.VarOption == VariableOption::SecondOfTwo) {
         s.XLabel = ZText(s.XFactor);
     }
-    if (pm == 16 || pm == 17 || d.VarOption == 1) {
+    if (residualsOfYZ || d.VarOption == VariableOption::FirstOfTwo) {
         s.XLabel = XText(s.XFactor);
     }
     s.YLabel = AxisText("Y-Data", "Y-data", s.YFactor);
-    if (pm == 14 || pm == 15) {
+    if (residualsOfYX) {
         s.YLabel = AxisText("YXr residuals", "YXr residuals", s.YFactor);
-    } else if (pm == 16 || pm == 17) {
+    } else if (residualsOfYZ) {
         s.YLabel = AxisText("YZr residuals", "YZr residuals", s.YFactor);
-    } else if (pm == 18) {
+    } else if (pm == P::CalcObs) {
         s.XLabel = AxisText("Ycalc", "Ycalc", s.XFactor);
         s.YLabel = AxisText("Yobs", "Yobs", s.YFactor);
-    } else if (pm == 20) {
+    } else if (pm == P::YZDataOfYZ) {
         s.XLabel = XText(s.XFactor);
-    } else if (pm == 21) {
+    } else if (pm == P::XZDataOfYX) {
         // The vertical values were multiplied by the vertical factor, so the
         // label names that one.
         s.YLabel = XText(s.YFactor);
-    } else if (pm == 22) {
+    } else if (pm == P::XZDataOfYZ) {
         s.XLabel = XText(s.XFactor);
         s.YLabel = ZText(s.YFactor);
     }

@@ -7,8 +7,9 @@
 namespace brekka {
 
 // The whole-data values of the chosen relation of a two-variable report become
-// the working ones (GraphKind 1: the first relation, 2: the second).
-void SelectRelation(GraphState& state, int graphKind);
+// the working ones (the Y-X function: the first relation, the residuals: the
+// second).
+void SelectRelation(GraphState& state, KindOfGraph graphKind);
 
 void PrepareGraphData(GraphState& state, GraphData& data);
 // The second relation's statistics take the place of the first relation's.

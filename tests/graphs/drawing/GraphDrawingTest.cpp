@@ -126,7 +126,8 @@ private slots:
 
     void blackAndWhiteHasOnlyTheColoursWithoutAlternative() {
         // The residual graph of a two-variable report, with belt and block.
-        const QImage image = DrawGraph(Plan("two-yx-3-2.out", GraphChoice{2, true, true, false}));
+        const QImage image = DrawGraph(
+            Plan("two-yx-3-2.out", GraphChoice{KindOfGraph::ResidualsZ, true, true, false}));
         for (int y = 22; y < 445; ++y) {
             for (int x = 20; x < 605; ++x) {
                 const QColor c = image.pixelColor(x, y);

@@ -55,7 +55,8 @@ private slots:
     void secondTitleStopsBeforeTheCaptionItWouldRunUnder() {
         // The shipped two-variable data: its second title is longer than the room
         // left of "Type 1, no breakpoint found" at (400, 35).
-        const GraphPlan plan = Plan("two-yx-1-3.out", GraphChoice{1, true, true, true});
+        const GraphPlan plan =
+            Plan("two-yx-1-3.out", GraphChoice{KindOfGraph::YX, true, true, true});
         QVERIFY(plan.data.Title2.size() > 70);
         const QImage image = DrawGraph(plan);
         // No white title ink above the caption, nor in the blank before it.

@@ -29,7 +29,8 @@ void ReadAndPlan(const std::string& text, int& read, int& refused) {
     }
     ++read;
     for (int kind = 0; kind <= 5; ++kind) {
-        GraphPlanResult result = PlanGraph(state, data, GraphChoice{kind, true, true, true});
+        GraphPlanResult result =
+            PlanGraph(state, data, GraphChoice{static_cast<KindOfGraph>(kind), true, true, true});
         if (!result.plan) {
             EXPECT_FALSE(result.message.empty());
             continue;

@@ -82,15 +82,37 @@ TEST(GraphFileFormat, SizeAndResolutionWithinTheirBounds) {
 }
 
 TEST(GraphNaming, ProposedNameBesideTheReport) {
-    EXPECT_EQ(ProposedGraphFileName("/data/field.out", 0, GraphFileFormat::Png),
-              "/data/field-regression.png");
-    EXPECT_EQ(ProposedGraphFileName("/data/field.out", 3, GraphFileFormat::Svg),
+    EXPECT_EQ(
+        ProposedGraphFileName("/data/field.out", KindOfGraph::OneVariable, GraphFileFormat::Png),
+        "/data/field-regression.png");
+    EXPECT_EQ(ProposedGraphFileName("/data/field.out", KindOfGraph::CalcObs, GraphFileFormat::Svg),
               "/data/field-calc-obs.svg");
-    EXPECT_EQ(ProposedGraphFileName("/data/v1.2/field.out", 2, GraphFileFormat::Bmp),
+    EXPECT_EQ(ProposedGraphFileName("/data/v1.2/field.out", KindOfGraph::ResidualsZ,
+                                    GraphFileFormat::Bmp),
               "/data/v1.2/field-residual.bmp");
-    EXPECT_EQ(ProposedGraphFileName("field.out", 5, GraphFileFormat::Pdf), "field-x-z.pdf");
-    EXPECT_EQ(GraphKindName(1), "regression");
-    EXPECT_EQ(GraphKindName(4), "y-z");
+    EXPECT_EQ(ProposedGraphFileName("field.out", KindOfGraph::XZData, GraphFileFormat::Pdf),
+              "field-x-z.pdf");
+    EXPECT_EQ(GraphKindName(KindOfGraph::YX), "regression");
+    EXPECT_EQ(GraphKindName(KindOfGraph::YZData), "y-z");
+}
+
+TEST(GraphNaming, KindNamesReadBackToTheirKinds) {
+    // Every kind a two-variable report draws, by its name and back.
+    for (KindOfGraph kind : {KindOfGraph::YX, KindOfGraph::ResidualsZ, KindOfGraph::CalcObs,
+                             KindOfGraph::YZData, KindOfGraph::XZData}) {
+        EXPECT_EQ(GraphKindFromName(GraphKindName(kind), true), kind) << GraphKindName(kind);
+    }
+    // One variable: the regression graph is its own kind; the others are refused.
+    EXPECT_EQ(GraphKindFromName("regression", false), KindOfGraph::OneVariable);
+    EXPECT_EQ(GraphKindFromName("calc-obs", false), KindOfGraph::CalcObs);
+    for (const char* twoOnly : {"residual", "y-z", "x-z"}) {
+        EXPECT_TRUE(IsGraphKindName(twoOnly));
+        EXPECT_EQ(GraphKindFromName(twoOnly, false), std::nullopt) << twoOnly;
+    }
+    for (const char* unknown : {"", "Regression", "x_z", "regressionx"}) {
+        EXPECT_FALSE(IsGraphKindName(unknown)) << unknown;
+        EXPECT_EQ(GraphKindFromName(unknown, true), std::nullopt) << unknown;
+    }
 }
 
 TEST(GraphNaming, SaveFilterOffersEveryFormatTheLastUsedFirst) {
@@ -122,16 +144,16 @@ TEST(GraphNaming, ColumnNamesFromTheSecondTitle) {
 TEST(GraphNaming, SuggestedTitlesFollowWhatEachAxisShows) {
     // Two variables: Y against X, then the data plot of X (vertical) against Z.
     GraphChoice choice;
-    choice.GraphKind = 1;
+    choice.GraphKind = KindOfGraph::YX;
     const AxisTitles yx = SuggestedAxisTitles(FixturePlan("two-yx-1-3.out", choice));
     EXPECT_EQ(yx.X, "depth of the water table (cm)");
     EXPECT_EQ(yx.Y, "grain yield (t/ha)");
-    choice.GraphKind = 5;
+    choice.GraphKind = KindOfGraph::XZData;
     const AxisTitles xz = SuggestedAxisTitles(FixturePlan("two-yx-1-3.out", choice));
     EXPECT_EQ(xz.X, "soil salinity ECe (dS/m)");
     EXPECT_EQ(xz.Y, "depth of the water table (cm)");
     // Calculated against observed values: no column on either axis.
-    choice.GraphKind = 3;
+    choice.GraphKind = KindOfGraph::CalcObs;
     const AxisTitles calc = SuggestedAxisTitles(FixturePlan("two-yx-1-3.out", choice));
     EXPECT_EQ(calc.X + calc.Y, "");
 }
@@ -151,7 +173,7 @@ TEST(GraphPlanTitles, GivenTitlesReplaceTheLabelsAndKeepTheFactor) {
     const GraphPlan plain = FixturePlan("one-type4.out");
     EXPECT_EQ(plain.state.XLabel, "X-Data");
     EXPECT_EQ(plain.state.YLabel, "Y-Data");
-    choice.GraphKind = 3;
+    choice.GraphKind = KindOfGraph::CalcObs;
     const GraphPlan calc = FixturePlan("one-type4.out", choice, titles);
     EXPECT_EQ(calc.state.XLabel, "Depth (cm)");
     EXPECT_EQ(calc.state.YLabel, "Yield (t/ha)");

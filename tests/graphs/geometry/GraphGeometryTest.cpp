@@ -81,7 +81,7 @@ TEST(LineAndBeltNoBreak, EndsLeavingThroughTheTopMoveAlongTheirLines) {
 TEST(LineAndBeltNoBreak, CalculatedObservedLineIsClippedToTheRange) {
     GraphData d;
     GraphState s = Range(1, 6, 1.5, 5);
-    s.PlotMode = 18;
+    s.PlotMode = KindOfPlot::CalcObs;
     LineAndBeltNoBreak(s, d);
     ExpectPoint(s.LineStart, 1.5, 1.5, "start raised to YMin");
     ExpectPoint(s.LineBreak, 5, 5, "end lowered to YMax");
@@ -169,7 +169,7 @@ TEST(LineBeltAndBlock, MethodAdjustmentsFollowTheShownRelation) {
     s = TypeTwo(-10, 20);
     s.ShownType = 3;
     s.FuncType2 = 3;
-    s.PlotMode = 14;
+    s.PlotMode = KindOfPlot::ResidualsOfYXBroken;
     s.CalcMethod = 1;
     s.CalcMethod2 = 2;
     s.BP2 = 5;

@@ -86,7 +86,8 @@ TEST(PlanGraph, CaptionsFollowBeltBlockAndConfidence) {
               (std::vector<std::string>{"95% confidence belt is shown", "Relation of Type 2",
                                         "95% confidence block", "of break-point is shown"}));
     EXPECT_EQ(all.plan->PlotTop, 22);
-    GraphPlanResult bare = PlanGraph(s, d, GraphChoice{0, false, false, true});
+    GraphPlanResult bare =
+        PlanGraph(s, d, GraphChoice{KindOfGraph::OneVariable, false, false, true});
     EXPECT_EQ(Captions(*bare.plan), std::vector<std::string>{"Relation of Type 2"});
     // Only the function is drawn: one polyline.
     int lines = 0;

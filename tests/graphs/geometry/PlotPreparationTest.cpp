@@ -131,7 +131,7 @@ TEST(ScaleAxes, FactorsForSmallRanges) {
     // A factor of 1000 has no suffix.
     s.XFactor = 1000;
     s.YFactor = 1000;
-    s.PlotMode = 0;
+    s.PlotMode = KindOfPlot::OneVariable;
     MakeAxisLabels(s, d);
     EXPECT_EQ(s.XLabel, "X-Data");
     EXPECT_EQ(s.YLabel, "Y-Data");
@@ -178,19 +178,19 @@ TEST(PrepareGraphData, EachKindPutsItsArraysOnTheAxes) {
     s.BP2 = 150;
 
     GraphState t = s;
-    t.GraphKind = 1;
+    t.GraphKind = KindOfGraph::YX;
     GraphData d = TwoVariableRows(" Y-Z");
     PrepareGraphData(t, d);
-    EXPECT_EQ(t.PlotMode, 13);
+    EXPECT_EQ(Number(t.PlotMode), 13);
     EXPECT_EQ(d.GraphX[0], 100);
     EXPECT_EQ(d.GraphZ[0], 10);
     EXPECT_EQ(t.RC1, 0.5);
 
     t = s;
-    t.GraphKind = 2;
+    t.GraphKind = KindOfGraph::ResidualsZ;
     d = TwoVariableRows(" Y-X");
     PrepareGraphData(t, d);
-    EXPECT_EQ(t.PlotMode, 14);
+    EXPECT_EQ(Number(t.PlotMode), 14);
     EXPECT_EQ(t.ShownType, 3);
     EXPECT_EQ(t.ShownMethod, 2);
     EXPECT_EQ(d.GraphX[1], 200);
@@ -205,28 +205,28 @@ TEST(PrepareGraphData, EachKindPutsItsArraysOnTheAxes) {
 
     t = s;
     t.FuncType2 = 1;
-    t.GraphKind = 2;
+    t.GraphKind = KindOfGraph::ResidualsZ;
     d = TwoVariableRows(" Y-Z");
     PrepareGraphData(t, d);
-    EXPECT_EQ(t.PlotMode, 17);
+    EXPECT_EQ(Number(t.PlotMode), 17);
     EXPECT_EQ(d.GraphX[0], 10);
     EXPECT_EQ(d.GraphY[0], -1);
     EXPECT_EQ(t.RC1, 0.9);
 
     t = s;
-    t.GraphKind = 3;
+    t.GraphKind = KindOfGraph::CalcObs;
     d = TwoVariableRows(" Y-X");
     PrepareGraphData(t, d);
-    EXPECT_EQ(t.PlotMode, 18);
+    EXPECT_EQ(Number(t.PlotMode), 18);
     EXPECT_EQ(t.ShownType, 1);
     EXPECT_EQ(d.GraphX[1], 2.5);
     EXPECT_EQ(d.GraphY[1], 2);
 
     t = s;
-    t.GraphKind = 5;
+    t.GraphKind = KindOfGraph::XZData;
     d = TwoVariableRows(" Y-X");
     PrepareGraphData(t, d);
-    EXPECT_EQ(t.PlotMode, 21);
+    EXPECT_EQ(Number(t.PlotMode), 21);
     EXPECT_EQ(d.GraphY[0], 10);
     EXPECT_EQ(d.GraphX[0], 100);
     MakeAxisLabels(t, d);
@@ -234,10 +234,10 @@ TEST(PrepareGraphData, EachKindPutsItsArraysOnTheAxes) {
     EXPECT_EQ(t.YLabel, "X-Data");
 
     t = s;
-    t.GraphKind = 5;
+    t.GraphKind = KindOfGraph::XZData;
     d = TwoVariableRows(" Y-Z");
     PrepareGraphData(t, d);
-    EXPECT_EQ(t.PlotMode, 22);
+    EXPECT_EQ(Number(t.PlotMode), 22);
     EXPECT_EQ(d.GraphY[0], 100);
     EXPECT_EQ(d.GraphX[0], 10);
     // The vertical values carry the vertical factor, and so does their label.
@@ -248,10 +248,10 @@ TEST(PrepareGraphData, EachKindPutsItsArraysOnTheAxes) {
     EXPECT_EQ(t.YLabel, "Z-data * 10");
 
     t = s;
-    t.GraphKind = 4;
+    t.GraphKind = KindOfGraph::YZData;
     d = TwoVariableRows(" Y-X");
     PrepareGraphData(t, d);
-    EXPECT_EQ(t.PlotMode, 19);
+    EXPECT_EQ(Number(t.PlotMode), 19);
     EXPECT_EQ(d.GraphX[0], 100);
 }
 
@@ -260,13 +260,13 @@ TEST(SelectRelation, TheChosenRelationsWholeDataValuesComeBack) {
     s.Kept[0] = {1, 2, 3};
     s.Kept[1] = {4, 5, 6};
     s.AvXAll = 99;
-    SelectRelation(s, 2);
+    SelectRelation(s, KindOfGraph::ResidualsZ);
     EXPECT_EQ(s.AvXAll, 4);
     EXPECT_EQ(s.StDevRC, 5);
     EXPECT_EQ(s.StDevYr, 6);
-    SelectRelation(s, 1);
+    SelectRelation(s, KindOfGraph::YX);
     EXPECT_EQ(s.AvXAll, 1);
-    SelectRelation(s, 3);
+    SelectRelation(s, KindOfGraph::CalcObs);
     EXPECT_EQ(s.AvXAll, 1);
 }
 
