@@ -59,7 +59,7 @@ void ObservationTable::Add(std::string_view line, int lineNumber) {
     if (pos == line.size()) {
         return;
     }
-    if (d_.GraphY.size() >= count_.highest) {
+    if (static_cast<double>(d_.GraphY.size()) >= count_.highest) {
         throw ErrorAtLine(lineNumber, "the table of observations holds more rows than the " +
                                           count_.Text() + " data the report states");
     }

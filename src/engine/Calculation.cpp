@@ -252,8 +252,8 @@ std::vector<RelationEvidence> Calculation::ComputeEvidence(const EvidenceRequest
                 if (std::this_thread::get_id() != caller || !std::isfinite(fraction)) {
                     return;
                 }
-                const double whole =
-                    (static_cast<double>(k) + std::clamp(fraction, 0.0, 1.0)) / searches.size();
+                const double whole = (static_cast<double>(k) + std::clamp(fraction, 0.0, 1.0)) /
+                                     static_cast<double>(searches.size());
                 const int quarters = static_cast<int>(whole * 4);
                 if (quarters > quartersShown && quarters < 4) {
                     quartersShown = quarters;

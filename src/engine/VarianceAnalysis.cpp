@@ -111,13 +111,14 @@ double PartialSum(int m, int n, double z, long long maxTerms) {
     double power = z * z;
     long long terms = 0;
     for (long long k = 4; static_cast<long long>(n) - 3 > k && terms < maxTerms; k += 2) {
-        t = t * (m + static_cast<double>(k)) / (k + 2.0);
+        t = t * (m + static_cast<double>(k)) / (static_cast<double>(k) + 2.0);
         power *= z;
         double term = t * power;
         // Once the terms shrink for good and no longer change the sum, none of the
         // remaining ones can: stopping here gives the same sum and keeps the loop short
         // for large degrees of freedom.
-        if (m >= 0 && z >= 0 && z <= 1 && sum + term == sum && z * (m + k + 2.0) < k + 4.0) {
+        if (m >= 0 && z >= 0 && z <= 1 && sum + term == sum &&
+            z * (static_cast<double>(m + k) + 2.0) < static_cast<double>(k) + 4.0) {
             break;
         }
         sum += term;

@@ -23,9 +23,9 @@
 
 namespace brekka {
 
-TBrekkaForm::TBrekkaForm(TDMBrekka& data, RunSettings& settings, Dialogs& dialogs)
-    : data_(data), settings_(settings), dialogs_(dialogs), pause_(PauseWithRepaints),
-      calculation_(std::make_unique<Calculation>(data, settings)) {
+TBrekkaForm::TBrekkaForm(TDMBrekka& dataModule, RunSettings& settings, Dialogs& dialogs)
+    : data_(dataModule), settings_(settings), dialogs_(dialogs), pause_(PauseWithRepaints),
+      calculation_(std::make_unique<Calculation>(dataModule, settings)) {
     setWindowTitle("Brekka segmented regression analysis");
     // The application creates these with the main window; none is shown yet.
     FinishForm = new TFinishForm(this);

@@ -96,7 +96,8 @@ QImage DrawTypes() {
     const double height = 220;
     const auto panels = Panels();
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        const QRectF cell((i % 4) * width, (i / 4) * height, width, height);
+        const QRectF cell(static_cast<double>(i % 4) * width, static_cast<double>(i / 4) * height,
+                          width, height);
         DrawPanel(painter, panels[i], cell);
     }
     DrawLegend(painter, QRectF(3 * width, height, width, height));

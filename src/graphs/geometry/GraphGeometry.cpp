@@ -252,7 +252,9 @@ void LineBeltAndBlock(GraphState& s) {
         };
         clipEnd(p[0], p[1], s.YMax);
         clipEnd(p[5], p[4], 1.05 * s.YMax);
-        auto outside = [&](const GraphPoint& q) { return q.y < s.YMin || q.y > s.YMax; };
+        auto outside = [&](const GraphPoint& point) {
+            return point.y < s.YMin || point.y > s.YMax;
+        };
         if (p[1].x < p[0].x || outside(p[1])) {
             p[1] = p[0];
         }

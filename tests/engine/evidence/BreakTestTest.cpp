@@ -113,9 +113,10 @@ TEST(EvidenceBreakTest, CompleteEnumerationMatchesExplicitFits) {
             least[i] = std::min(least[i], typeP(i, t));
         }
     }
-    const double expected = std::count_if(least.begin(), least.end(),
-                                          [&](double v) { return v <= least[0] * (1 + 1e-9); }) /
-                            720.0;
+    const double expected =
+        static_cast<double>(std::count_if(least.begin(), least.end(),
+                                          [&](double v) { return v <= least[0] * (1 + 1e-9); })) /
+        720.0;
     EXPECT_NEAR(test.pValue, expected, 1e-12);
     for (int t = 2; t <= 6; ++t) {
         EXPECT_NEAR(test.typePValue[t], typeP(0, t), 1e-12) << "type " << t;
