@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "There is no variation in X-values."},
                       RefusedInput{"huge", OneVariableFile(Rows(11, 1, 1, 1) + "   12 2E151 3\r\n"),
                                    3, "Values above 1E150 in magnitude cannot be handled."}),
-    [](const ::testing::TestParamInfo<RefusedInput>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<RefusedInput>& input) {
+        return std::string(input.param.name);
     });
 
 TEST(CalcCommand, WholeRunWritesReportAndTableNamingAbsolutePaths) {

@@ -46,7 +46,7 @@ private slots:
 
         const QStringList types = TypesText();
         QCOMPARE(types.first(), "               EXPLANATION OF THE FUNCTION TYPES USED");
-        const int first = types.indexOf(
+        const qsizetype first = types.indexOf(
             "     Type 0 - a single horizontal line without break-point: no relation");
         QVERIFY(first > 0);
         const QStringList list{
