@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (!data.ReadInputFile()) {
         FUZZ_CHECK(SameDataSet(data, before), "a failed read changed the data set");
         FUZZ_CHECK(sink.messages.size() == 1, std::to_string(sink.messages.size()));
-        FUZZ_CHECK(sink.messages[0].find(path) != std::string::npos, sink.messages[0]);
+        // Every refusal names the file, but for too few rows, whose words are fixed.
+        FUZZ_CHECK(sink.messages[0].find(path) != std::string::npos ||
+                       sink.messages[0] == "At least 3 data rows are needed.",
+                   sink.messages[0]);
         return 0;
     }
     FUZZ_CHECK(sink.messages.empty(), sink.messages[0]);

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         FUZZ_CHECK(grid.Rows == before.Rows, "a refused paste changed the grid");
         return 0;
     }
-    const int lines = LineCount(text);
+    // A first line without numbers is a header: it names the columns and is no row.
+    const int lines = LineCount(text) - (pasted.Header.empty() ? 0 : 1);
     FUZZ_CHECK(pasted.NrOfData == startRow - 1 + lines, std::to_string(pasted.NrOfData));
     FUZZ_CHECK(grid.Columns == columns, "the paste changed the number of columns");
     for (size_t r = 0; r < grid.Rows.size(); ++r) {
