@@ -143,7 +143,7 @@ struct SegmentValues {
 SegmentValues ReadSegmentTables(ReportScanner& scan) {
     SegmentValues v{};
     scan.ScanTo(layout::kSideTableHead, "table of the data on either side of the breakpoint");
-    scan.SkipChars(20);
+    scan.SkipChars(layout::kSideRowCountColumn);
     v.N1 = scan.Real();
     v.AvY1 = scan.Real();
     v.AvX1 = scan.Real();
@@ -154,7 +154,7 @@ SegmentValues ReadSegmentTables(ReportScanner& scan) {
     v.StDevYr1 = scan.Real();
     scan.NextLine();
     scan.SkipLines(1);
-    scan.SkipChars(20);
+    scan.SkipChars(layout::kSideRowCountColumn);
     v.N2 = scan.Real();
     v.AvY2 = scan.Real();
     v.AvX2 = scan.Real();
@@ -370,7 +370,7 @@ void ReadRegressionBetweenVariables(ReportScanner& scan, GraphState& s) {
     scan.ReadHead();
     scan.ScanTo(layout::kRegressionHead, "regression between the independent variables");
     scan.SkipLines(6);
-    scan.SkipChars(20);
+    scan.SkipChars(layout::kSideRowCountColumn);
     s.N2 = scan.Real();
     s.AvY2 = scan.Real();
     s.AvX2 = scan.Real();

@@ -41,6 +41,11 @@ inline constexpr std::string_view kOverallCELabel = " The overall coefficient of
 inline constexpr std::string_view kOneLineSlopeLabel = "      A = ";
 inline constexpr std::string_view kTwoLineSlopeLabel = "     As = ";
 
+// The first row of a side table: " BPx=" and the breakpoint, then the count
+// of data. The reader skips this many characters to the count, so the label
+// and the breakpoint must end before it.
+inline constexpr int kSideRowCountColumn = 20;
+
 constexpr int Width(std::string_view label) {
     return static_cast<int>(label.size());
 }

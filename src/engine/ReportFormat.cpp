@@ -46,7 +46,13 @@ RowText FormatParameterRow(const CalculationState& state, int side) {
 
 std::array<std::string, 3> SideTableRows(const std::string& bpLabel, double bp,
                                          const RowText& row) {
-    return {bpLabel + RealField(bp, 7, 2) + row[0] + row[1] + row[2],
+    // A breakpoint of a trillion or more does not fit before the count in fixed
+    // notation; its short scientific form does, so the count stays readable.
+    std::string bpText = RealField(bp, 7, 2);
+    if (bpLabel.size() + bpText.size() > report_layout::kSideRowCountColumn) {
+        bpText = ScientificField(bp, 11);
+    }
+    return {bpLabel + bpText + row[0] + row[1] + row[2],
             row[3] + row[4] + row[5] + row[6], row[7] + row[8] + row[9]};
 }
 

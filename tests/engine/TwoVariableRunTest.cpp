@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/DataModule.h"
+#include "data/GraphReader.h"
 #include "data/Messages.h"
 #include "data/RunSettings.h"
 #include "engine/Calculation.h"
@@ -448,6 +449,24 @@ TEST_F(TwoVariableRun, VariablesFarFromZeroKeepTheirStages) {
     EXPECT_EQ(Two().first.type, first.type);
     EXPECT_NEAR(Two().first.bp, first.bp + 2000000, 1e-6);
     EXPECT_EQ(Two().second.type, second.type);
+}
+
+TEST_F(TwoVariableRun, VariablesBeyondATrillionStillReadBackForTheGraphs) {
+    // The side tables print the breakpoint before the count of data; a breakpoint
+    // too wide for its field must not push the count where the reader cannot find it.
+    // Y follows Z, so the report leads with Y upon Z from Zmin.
+    Columns far = VeeInX();
+    for (size_t i = 0; i < far.x.size(); ++i) {
+        far.y[i] = 3 * far.z[i] + 0.01 * far.y[i];
+        far.z[i] = -1.2345678901e13 + 1e9 * far.z[i];
+    }
+    Load(far, "far");
+    ASSERT_EQ(Run(), RunStatus::Completed);
+    GraphData graph;
+    GraphState graphState;
+    ASSERT_NO_THROW(ReadOutputForGraph(Path(".out"), graph, graphState));
+    EXPECT_EQ(graph.NrOfData, static_cast<int>(far.x.size()));
+    EXPECT_NEAR(graphState.N, static_cast<double>(far.x.size()), 0.5);
 }
 
 TEST_F(TwoVariableRun, DataSetHoldsItsOwnColumnsAfterEveryRun) {
