@@ -52,8 +52,8 @@ std::array<std::string, 3> SideTableRows(const std::string& bpLabel, double bp,
     if (bpLabel.size() + bpText.size() > report_layout::kSideRowCountColumn) {
         bpText = ScientificField(bp, 11);
     }
-    return {bpLabel + bpText + row[0] + row[1] + row[2],
-            row[3] + row[4] + row[5] + row[6], row[7] + row[8] + row[9]};
+    return {bpLabel + bpText + row[0] + row[1] + row[2], row[3] + row[4] + row[5] + row[6],
+            row[7] + row[8] + row[9]};
 }
 
 double FunctionStDevYr(const CalculationState& state, int side) {
