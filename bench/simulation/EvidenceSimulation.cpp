@@ -143,7 +143,7 @@ void Power(double seconds) {
     for (const auto& c : cases) {
         for (const int n : {30, 100}) {
             Normal random(77 + n);
-            const Rejections r = RunTests(random, n, c.mean, 1.0, 400, seconds / 2);
+            const Rejections r = RunTests(random, n, c.mean, 1.0, 1000, seconds / 2);
             std::printf("%-34s %5d %6d %9.1f %9.1f %9.1f\n", c.name, n, r.sets,
                         Share(r.combined5, r.sets), Share(r.kink5, r.sets), Share(r.jump5, r.sets));
             std::fflush(stdout);
@@ -169,7 +169,12 @@ void Coverage(double seconds) {
         {"lines 0.2 x, jump 1, then 0.5 (6), sigma 1", 6,
          [](double x) { return 0.2 * x + (x >= 5 ? 1 + 0.3 * (x - 5) : 0.0); }, 1.0},
     };
+    // BREKKA_SIM_SHAPES, e.g. "56", keeps the shapes of those types only.
+    const char* only = std::getenv("BREKKA_SIM_SHAPES");
     for (const auto& c : cases) {
+        if (only && !std::strchr(only, '0' + c.type)) {
+            continue;
+        }
         for (const int n : {30, 100, 500}) {
             Normal random(500 + n + 7 * c.type);
             int sets = 0, in90 = 0, in95 = 0;

@@ -167,7 +167,7 @@ BreakTest RunBreakTest(const SortedSeries& series, const BreakpointGrid& grid,
         test.replicates = static_cast<int>(pool.size());
         test.method = "all " + std::to_string(pool.size()) +
                       " permutations of the residuals about the fitted line, the whole search "
-                      "over types 2 to 6 repeated for each";
+                      "over types 2 to 6 repeated for each, the p-values of types 2 and 6 combined";
     } else {
         const int replicates = std::max(1, settings.replicates);
         pool.resize(static_cast<std::size_t>(replicates) + 1);
@@ -204,14 +204,26 @@ BreakTest RunBreakTest(const SortedSeries& series, const BreakpointGrid& grid,
             }
         }
         test.replicates = replicates;
-        test.method = std::to_string(replicates) +
-                      " random permutations of the residuals about the fitted line, the whole "
-                      "search over types 2 to 6 repeated for each";
+        test.method =
+            std::to_string(replicates) +
+            " random permutations of the residuals about the fitted line, the whole "
+            "search over types 2 to 6 repeated for each, the p-values of types 2 and 6 combined";
     }
-    test.pValue = MinimumPValue(pool, 0, settings.types, test.typePValue);
+    MinimumPValue(pool, 0, settings.types, test.typePValue);
+    std::vector<int> combined;
+    for (const int t : settings.combinedTypes) {
+        if (std::find(settings.types.begin(), settings.types.end(), t) != settings.types.end()) {
+            combined.push_back(t);
+        }
+    }
+    if (combined.empty()) {
+        combined = settings.types;
+    }
+    std::array<double, 7> combinedPValues{};
+    test.pValue = MinimumPValue(pool, 0, combined, combinedPValues);
     test.supF = SupF(pool[0], series.n);
-    test.decisiveType = settings.types.front();
-    for (const int t : settings.types) {
+    test.decisiveType = combined.front();
+    for (const int t : combined) {
         if (test.typePValue[t] < test.typePValue[test.decisiveType]) {
             test.decisiveType = t;
         }

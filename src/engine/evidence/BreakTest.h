@@ -3,7 +3,8 @@
 // The break test: "a straight line" against "a function of types 2 to 6 with its
 // breakpoint anywhere in the searched range". Each type's statistic is its least
 // residual sum over the breakpoints relative to the line's (a monotone form of its
-// largest F); the test statistic is the least of the five types' p-values, and its
+// largest F); the test statistic is the least of the p-values of types 2 and 6,
+// whose functions include those of types 3 to 5, and its
 // null distribution comes from repeating the whole search on the fitted line plus
 // permuted residuals, which also calibrates the search over types.
 #include <array>
@@ -22,8 +23,13 @@ struct BreakTestSettings {
     long long enumerateUpTo = 5040;
     int threads = 0;
     std::function<void(double)> progress;
-    // The types whose tests are combined.
+    // The types searched in every replicate; each gets a p-value of its own.
     std::vector<int> types{2, 3, 4, 5, 6};
+    // The types whose p-values the test combines. The functions of types 3 and 4
+    // (a kink with one flat side) are kinks of type 2, and those of type 5 (two
+    // levels) are jumps of type 6, so types 2 and 6 hold every function of types
+    // 2 to 6; combining two tests instead of five costs less power.
+    std::vector<int> combinedTypes{2, 6};
 };
 
 // Residual sum of each type 2..6 (elements 2..6) at its best breakpoint of `grid`

@@ -107,9 +107,11 @@ TEST(EvidenceBreakTest, CompleteEnumerationMatchesExplicitFits) {
         }
         return count / 720.0;
     };
+    // The test combines the kink (2) and the two separate lines (6), whose
+    // functions hold those of types 3 to 5.
     std::vector<double> least(720, 1.0);
     for (std::size_t i = 0; i < 720; ++i) {
-        for (int t = 2; t <= 6; ++t) {
+        for (int t : {2, 6}) {
             least[i] = std::min(least[i], typeP(i, t));
         }
     }
